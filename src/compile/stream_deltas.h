@@ -1,0 +1,31 @@
+#pragma once
+// Per-tick values the stream preparations derive from the snapshots before encoding.
+
+#include <cstdint>
+
+#include "replay/psg_records.h"
+#include "replay/snapshot_tables.h"
+#include "scc/scc_records.h"
+
+namespace convzbl {
+
+struct SccDeltas {
+  explicit SccDeltas(uint32_t ticks = kTickLimit) : period_delta(ticks), volume_delta(ticks) {}
+  TickLog<int32_t, kSccChannels> period_delta;
+  TickLog<int32_t, kSccChannels> volume_delta;
+};
+
+struct ToneDeltas {
+  explicit ToneDeltas(uint32_t ticks = kTickLimit)
+      : period_delta(ticks), volume_delta(ticks), mixer_change(ticks) {}
+  TickLog<int32_t, kToneChannels> period_delta;
+  TickLog<int32_t, kToneChannels> volume_delta;
+  TickLog<uint8_t, kToneChannels> mixer_change;  // new mixer mode, 0xFF for no change
+};
+
+struct EnvelopeDeltas {
+  explicit EnvelopeDeltas(uint32_t ticks = kTickLimit) : envelope_delta(ticks) {}
+  TickLog<int32_t, 1> envelope_delta;
+};
+
+}  // namespace convzbl

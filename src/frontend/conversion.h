@@ -1,0 +1,39 @@
+#pragma once
+// One conversion owns every table a run fills: the inputs, the replay's snapshots, the
+// compiled streams and the output buffer. Stages receive the parts they read and write.
+
+#include <cstdint>
+#include <memory>
+
+#include "compile/position_table.h"
+#include "compile/stream_deltas.h"
+#include "compile/stream_tables.h"
+#include "frontend/run_settings.h"
+#include "frontend/sample_kit.h"
+#include "frontend/song_model.h"
+#include "output/output_buffer.h"
+#include "replay/snapshot_tables.h"
+#include "scc/wave_tables.h"
+
+namespace convzbl {
+
+struct Conversion {
+  RunSettings settings;
+  SongModel song;
+  SampleKit kit;
+  SnapshotTables ticks;
+  PositionTable positions;
+  WaveTables waves;
+  SccDeltas scc_deltas;
+  ToneDeltas tone_deltas;
+  EnvelopeDeltas envelope_deltas;
+  StreamTables scc{kSccStreamLimits};
+  StreamTables tone{kToneStreamLimits};
+  StreamTables noise{kNoiseStreamLimits};
+  StreamTables envelope{kEnvelopeStreamLimits};
+  int32_t scc_effect_count = 0;  // sound-effect mode: effects stored as parts of scc
+  int32_t psg_effect_count = 0;  // sound-effect mode: effects stored as parts of tone
+  OutputBuffer output;
+};
+
+}  // namespace convzbl

@@ -1,0 +1,61 @@
+#pragma once
+// The live state of one replay: the clock, the SCC side and the PSG side, and the context
+// that the per-channel steps receive.
+
+#include <cstdint>
+
+#include "frontend/run_settings.h"
+#include "frontend/sample_kit.h"
+#include "frontend/song_model.h"
+#include "replay/psg_records.h"
+#include "replay/snapshot_tables.h"
+#include "scc/scc_state.h"
+
+namespace convzbl {
+
+struct ClockState {
+  uint8_t loop_flag;
+  uint8_t stop_flag;
+  uint32_t current_position;
+  uint32_t current_pattern;
+  uint32_t row_count;
+  uint32_t current_row;
+  uint32_t tick_accumulator;  // 0..199 between ticks; a row ends at 200
+  uint32_t speed_increment;
+  uint32_t current_speed;  // high nibble even rows, low nibble odd rows
+  uint32_t read_offset[kPatternColumns];
+  uint8_t phase_counter12;
+  uint8_t phase_counter5;
+  uint8_t phase_counter6;
+  uint8_t tick_phase;  // rate bits of the current tick
+};
+
+struct PsgState {
+  PsgChannel channel[kPsgChannels];
+  PsgTickFlags flags[kPsgChannels];
+  NoiseChannel noise[kPsgBanks];
+  AmChannel am[kPsgBanks];
+  PsgAuxFlags aux[kPsgBanks];
+  uint8_t envelope_set[kPsgBanks];  // tone channel + 1 that wrote the envelope period this tick
+  uint8_t last_shape[kPsgBanks];
+  uint8_t previous_note;  // valid only while one event is decoded
+  PsgRegisters registers;
+};
+
+struct ReplayState {
+  ClockState clock;
+  SccState scc;
+  PsgState psg;
+};
+
+// What a channel step may read and write while the replay runs. During the step of tick t,
+// ticks.tick_count equals t and the logs hold ticks 0..t-1.
+struct ReplayContext {
+  const SongModel& song;
+  const SampleKit& kit;
+  const RunSettings& settings;
+  SnapshotTables& ticks;
+  ReplayState& state;
+};
+
+}  // namespace convzbl
