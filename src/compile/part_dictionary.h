@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <string_view>
 
 #include "common/status.h"
 #include "compile/position_table.h"
@@ -49,7 +48,6 @@ struct PartBytes {
 using CodeLengthRule = int (*)(uint8_t first_byte);
 
 struct StreamCoding {
-  std::string_view stream_name;  // names the stream in messages, e.g. "SCC"
   // True when channel starts a new segment at tick (a tick inside a position).
   std::function<bool(int channel, uint32_t tick)> cut;
   // Writes the part of one segment. Fails with one line when the segment does not fit.
