@@ -68,14 +68,25 @@ TEST(Segmentation, RejectsASegmentLongerThanAPartCanHold) {
 }
 
 TEST(Segmentation, RejectsMoreSegmentsThanTheStreamHolds) {
-  StreamTables stream(kNoiseStreamLimits);  // 65536 segments
-  StreamCoding coding;
-  coding.cut = [](int, uint32_t) { return true; };
-  PositionTable positions = positions_of({65536});
-  EXPECT_TRUE(segment_stream(positions, coding, stream).is_ok());
-  EXPECT_EQ(stream.segment_count, 65536);
-  positions = positions_of({65536, 1});
-  EXPECT_FALSE(segment_stream(positions, coding, stream).is_ok());
+  // The noise stream holds 65536 segments; the SCC stream 81920 parts (five channels).
+  struct Case {
+    StreamLimits limits;
+    int32_t ticks;
+    bool fits;
+  };
+  for (const Case& c : std::vector<Case>{{kNoiseStreamLimits, 65536, true},
+                                         {kNoiseStreamLimits, 65537, false},
+                                         {kSccStreamLimits, 16384, true},
+                                         {kSccStreamLimits, 16385, false}}) {
+    StreamTables stream(c.limits);
+    StreamCoding coding;
+    coding.cut = [](int, uint32_t) { return true; };
+    const Status status = segment_stream(positions_of({c.ticks}), coding, stream);
+    EXPECT_EQ(status.is_ok(), c.fits) << c.limits.name << " " << c.ticks;
+    if (c.fits) {
+      EXPECT_EQ(stream.segment_count, c.ticks * c.limits.channels);
+    }
+  }
 }
 
 TEST(PartStorage, AppendsEncodedBytesAndRejectsAFullPool) {
