@@ -149,6 +149,57 @@ TEST(SccEvents, EffectCommandsForgetTheInstrumentButP1Of16KeepsIt) {
   }
 }
 
+TEST(SccEvents, FreeRunningInstrumentIsNotRestartedByANewNote) {
+  SongDescription song = scc_song(3);
+  song.macro(0, 0) = row_macro({{0x00, 0x00, 0x01}, {0x00, 0x00, 0x02}}, 0xFA, true);
+  song.pattern(0).tracks[0] = {masked_event(0, 0x90, {instrument(0), 49}), short_event(2, 51)};
+  const auto run = play_scc(song);
+  EXPECT_EQ(run->channel(0).instrument, 0x81u);
+  EXPECT_EQ(run->channel(0).wave_macro, 0x81u);
+  EXPECT_EQ(run->flags(2).wave_macro_started, 0);
+  EXPECT_EQ(run->channel(2).wave_load, 1u);  // row 2 of the run, not row 0 again
+}
+
+// Control commands that set sources and the effect parameter; only 7/3 stops the instrument.
+TEST(SccEvents, SourceAndParameterCommands) {
+  const struct {
+    const char* name;
+    Bytes fields;
+    uint32_t wave_a, wave_b, fx_param, instrument;
+    uint8_t params_set;
+  } cases[] = {
+      {"7/2", {control(2), 5, 0x83}, 5, 2, 0, 1, 1},
+      {"7/2 out of range", {control(2), 16, 0x80}, 0, 0, 0, 1, 1},
+      {"7/3", {control(3), 5, 3}, 5, 2, 0, 0, 0},
+      {"7/4", {control(4), 9, 4}, 0, 3, 9, 1, 1},
+      {"7/4 out of range", {control(4), 16, 0}, 0, 0, 0, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SongDescription song = scc_song(2);
+    song.macro(0, 0) = row_macro({{0x00, 0x00, 0x00}}, 0xFD);  // changes nothing
+    song.pattern(0).tracks[0] = {masked_event(0, 0x80, {instrument(0)}),
+                                 masked_event(1, 0xE0, c.fields)};
+    const auto run = play_scc(song);
+    EXPECT_EQ(run->channel(1).wave_a, c.wave_a);
+    EXPECT_EQ(run->channel(1).wave_b, c.wave_b);
+    EXPECT_EQ(run->channel(1).fx_param, c.fx_param);
+    EXPECT_EQ(run->channel(1).instrument, c.instrument);
+    EXPECT_EQ(run->flags(1).fx_params_set, c.params_set);
+    EXPECT_EQ(run->channel(1).wave_load, 0u);
+  }
+}
+
+// Storing waveform 16 changes the replay's bank for the rest of the song, not the song.
+TEST(SccEvents, StoreWaveform16) {
+  SongDescription song = scc_song(3);
+  song.pattern(0).tracks[0] = {masked_event(0, 0xE0, {effect(1), 0x00, 0x03}),  // copy of 3
+                               masked_event(1, 0x80, {control(6)}), masked_event(2, 0x20, {16})};
+  const auto run = play_scc(song);
+  EXPECT_EQ(run->wave(2), bank_wave(song, 2));
+  EXPECT_EQ(run->song.waveforms[15], bank_wave(song, 15));
+}
+
 TEST(SccEvents, PlaySampleSpeedByte) {
   // 0x20 byte -> wave_speed, state byte of the first frame tick
   const struct {

@@ -153,6 +153,17 @@ TEST(SccSamples, SampleStopByAnEvent) {
   }
 }
 
+TEST(SccSamples, WaveSpeedCommandWhileASamplePlays) {
+  SongDescription song = scc_song(3);
+  song.pattern(0).tracks[0] = {masked_event(0, 0xD0, {kPlaySample, 0, 49}),
+                               masked_event(1, 0xC0, {0x1F, 0x03}), masked_event(2, 0x20, {0})};
+  const auto run = play_scc(song, kit_with(0, two_frame_loop()));
+  EXPECT_EQ(run->sample_events(0).speed_set, 0);
+  EXPECT_EQ(run->channel(1).wave_speed, 4u);
+  EXPECT_EQ(run->sample_events(1).speed_set, 1);
+  EXPECT_EQ(run->sample_events(2).stopped, 1);
+}
+
 // When a sample ends, the channel's period goes back to that of the tick before, even if
 // this tick's note changed it.
 TEST(SccSamples, EndRestoresThePreviousPeriodAndSilences) {
