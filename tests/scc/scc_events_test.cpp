@@ -190,6 +190,25 @@ TEST(SccEvents, SourceAndParameterCommands) {
   }
 }
 
+// Kind 2 shapes the source (0x20 byte) through the bank waveform of the 0x40 byte; from
+// h = 4 on it transforms nothing and loads the own waveform as it is.
+TEST(SccEvents, TransformSourcesAndUnassignedTransforms) {
+  SongDescription song = scc_song(3);
+  song.pattern(0).tracks[0] = {masked_event(0, 0xE0, {effect(2, 0), 0x02, 0x05}),
+                               masked_event(1, 0x20, {2}),
+                               masked_event(2, 0xA0, {effect(2, 9), 0x07})};
+  const auto run = play_scc(song);
+  const Waveform source = bank_wave(song, 4), transfer = bank_wave(song, 2);
+  Waveform shaped{};
+  for (int i = 0; i < kWaveBytes; ++i) shaped[i] = transfer[(source[i] ^ 0x80) >> 3];
+  EXPECT_EQ(run->wave(0), shaped);
+  EXPECT_EQ(run->channel(0).fx_param, 2u);
+  EXPECT_EQ(run->channel(0).wave_b, 4u);
+  EXPECT_EQ(run->wave(1), bank_wave(song, 1));
+  EXPECT_EQ(run->wave(2), shaped);
+  EXPECT_EQ(run->channel(2).wave_b, 6u);
+}
+
 // Storing waveform 16 changes the replay's bank for the rest of the song, not the song.
 TEST(SccEvents, StoreWaveform16) {
   SongDescription song = scc_song(3);
