@@ -1,7 +1,71 @@
-#include <cstdio>
+// convzbl: converts a tracker song into an assembler module for the replay routine.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/command_line.h"
+#include "frontend/console.h"
+#include "frontend/conversion.h"
+#include "frontend/conversion_run.h"
+#include "frontend/file_io.h"
+#include "frontend/kit_parser.h"
+#include "frontend/sample_export.h"
+#include "frontend/song_parser.h"
+
+namespace {
+
+using namespace convzbl;
+
+int fail(const Status& status) {
+  print_line(status.message());
+  return 1;
+}
+
+// The run after the banner. Inputs are loaded kit first, so an unreadable kit ends the run
+// before the song is opened; a file that is not a song ends it quietly with nothing written.
+int run(Conversion& conversion) {
+  const RunSettings& settings = conversion.settings;
+  if (settings.song_file.empty()) return fail(Status::fail("No inputfile"));
+  const std::string output_name = output_file_name(settings.song_file);
+
+  std::vector<uint8_t> kit_file;
+  std::string kit_base;
+  if (!settings.kit_file.empty()) {
+    Status status = load_file(settings.kit_file, kit_file);
+    if (status.is_ok()) status = parse_kit(kit_file, conversion.kit);
+    if (!status.is_ok()) return fail(status);
+    kit_base = kit_base_name(settings.kit_file);
+  }
+
+  std::vector<uint8_t> song_file;
+  Status status = load_file(settings.song_file, song_file);
+  SongVerdict verdict = SongVerdict::rejected;
+  if (status.is_ok()) status = parse_song(song_file, conversion.song, verdict);
+  if (!status.is_ok()) return fail(status);
+
+  if (verdict == SongVerdict::accepted) {
+    status = run_conversion(conversion);
+    if (status.is_ok()) status = write_output_file(output_name, conversion.output);
+    if (!status.is_ok()) return fail(status);
+    print_line("Okido!");
+  }
+
+  status = export_samples(settings, conversion.kit, kit_base, conversion.output);
+  return status.is_ok() ? 0 : fail(status);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  (void)argv;
-  std::printf("Zembrel SCC+ song converter - v0.55\n");
-  return argc > 1 ? 0 : 0;
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (args.empty()) print_line("");
+  print_line("Zembrel SCC+ song converter - v0.55");
+  if (args.empty()) {
+    print_line("\nUsage:\nconvzbl songfile [samplekitfile] [arguments]");
+    return 0;
+  }
+  auto conversion = std::make_unique<Conversion>();
+  conversion->settings = parse_command_line(args);
+  return run(*conversion);
 }

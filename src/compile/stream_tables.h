@@ -28,12 +28,13 @@ struct StreamLimits {
   int32_t part_pool_bytes;
   int32_t list_pool_bytes;
   int32_t list_capacity;
+  const char* name = "";  // names the stream in messages
 };
 
-constexpr StreamLimits kSccStreamLimits{5, 262144, 1310720, 524288, 1280};
-constexpr StreamLimits kToneStreamLimits{3, 262144, 1310720, 524288, 768};
-constexpr StreamLimits kNoiseStreamLimits{1, 65536, 491520, 131072, 512};
-constexpr StreamLimits kEnvelopeStreamLimits{1, 65536, 163840, 131072, 512};
+constexpr StreamLimits kSccStreamLimits{5, 262144, 1310720, 524288, 1280, "SCC"};
+constexpr StreamLimits kToneStreamLimits{3, 262144, 1310720, 524288, 768, "PSG tone"};
+constexpr StreamLimits kNoiseStreamLimits{1, 65536, 491520, 131072, 512, "PSG noise"};
+constexpr StreamLimits kEnvelopeStreamLimits{1, 65536, 163840, 131072, 512, "PSG envelope"};
 
 struct StreamTables {
   explicit StreamTables(const StreamLimits& stream_limits)

@@ -1,0 +1,20 @@
+#pragma once
+// Writes the kit samples a song used as raw files, one per sample, named after the kit.
+
+#include <string>
+
+#include "common/status.h"
+#include "frontend/run_settings.h"
+#include "frontend/sample_kit.h"
+#include "output/output_buffer.h"
+
+namespace convzbl {
+
+// Nothing is written in sound-effect mode, for a kit that is not valid, or when the song
+// started no sample. Otherwise sample j is written when it was used and is not an
+// instrument sample, or always with export_all. Each file goes through `out`, which is
+// emptied first, and "Okido!" is printed after it. Stops at the first file that fails.
+Status export_samples(const RunSettings& settings, const SampleKit& kit,
+                      const std::string& kit_base_name, OutputBuffer& out);
+
+}  // namespace convzbl

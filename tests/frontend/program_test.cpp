@@ -1,0 +1,147 @@
+// The program as a user runs it: messages, exit status and the files it leaves behind.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/kit_builder.h"
+#include "support/run_program.h"
+#include "support/song_builder.h"
+#include "support/temp_dir.h"
+
+namespace convzbl {
+namespace {
+
+using namespace convzbl::testing;
+
+const std::string kBanner = "Zembrel SCC+ song converter - v0.55\n";
+
+class Program : public ::testing::Test {
+ protected:
+  ProgramRun run(const std::vector<std::string>& args) {
+    return run_program(dir, CONVZBL_BINARY, args);
+  }
+  bool exists(const std::string& name) const { return std::filesystem::exists(dir.file(name)); }
+  void write(const std::string& name, const Bytes& bytes) { write_file(dir.file(name), bytes); }
+
+  static SongDescription one_note_song() {
+    SongDescription song;
+    song.title = "One note";
+    song.pattern(0).row_count = 4;
+    song.pattern(0).tracks[0] = {masked_event(0, 0x80, {0x31})};
+    return song;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(Program, NoArgumentsPrintsTheUsage) {
+  const ProgramRun result = run({});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output,
+            "\n" + kBanner + "\nUsage:\nconvzbl songfile [samplekitfile] [arguments]\n");
+}
+
+TEST_F(Program, InputErrorsEndTheRunWithStatus1) {
+  write("empty.sng", {});
+  write("song.sng", build_song(one_note_song()));
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"-x"}, "Error opening file:-x"},  // the first argument is never an option
+      {{"missing.sng"}, "Error opening file:missing.sng"},
+      {{""}, "No inputfile"},
+      {{"", "song.sng"}, "No inputfile"},
+      {{"empty.sng"}, "Filesize error"},
+      {{"song.sng", "empty.smp"}, "Error opening file:empty.smp"},
+      // The kit is loaded before the song is opened.
+      {{"missing.sng", "missing.smp"}, "Error opening file:missing.smp"},
+      {{"missing.sng", "empty.sng"}, "Filesize error"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun result = run(c.args);
+    EXPECT_EQ(result.status, 1) << c.message;
+    EXPECT_EQ(result.output, kBanner + c.message + "\n");
+  }
+  EXPECT_FALSE(exists("song.sng.i"));
+  EXPECT_FALSE(exists("missing.sng.i"));
+}
+
+TEST_F(Program, RejectedSongWritesNothingAndEndsNormally) {
+  SongDescription song = one_note_song();
+  song.flag_byte = 0x80;
+  write("flagged.sng", build_song(song));
+  song.flag_byte = 0;
+  song.magic = "ZBX";
+  write("other.sng", build_song(song));
+  for (const std::string name : {"flagged.sng", "other.sng"}) {
+    const ProgramRun result = run({name});
+    EXPECT_EQ(result.status, 0) << name;
+    EXPECT_EQ(result.output, kBanner);
+    EXPECT_FALSE(exists(name + ".i"));
+  }
+}
+
+TEST_F(Program, BadInputFilesFailWithOneLineAndNoOutputFile) {
+  SongLayout layout;
+  const Bytes song = build_song(one_note_song(), &layout);
+  const std::size_t track = layout.track_starts[1];
+  write("cut.sng", Bytes(song.begin(), song.begin() + track + 2));  // a field byte missing
+  write("song.sng", song);
+  KitDescription kit;
+  kit.samples = {sample({data_frame(1024, 0x20), end_frame()})};
+  kit.data_length = 200;
+  write("short.smp", build_kit(kit));
+
+  ProgramRun result = run({"cut.sng"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output, kBanner + "Song file ends early: event of track 1 at byte offset " +
+                               std::to_string(track) + " is cut off\n");
+  EXPECT_FALSE(exists("cut.sng.i"));
+
+  result = run({"song.sng", "short.smp"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output, kBanner +
+                               "Sample kit file ends early: 200 bytes of sample data declared at "
+                               "byte offset 3, but the file ends at byte offset 74\n");
+  EXPECT_FALSE(exists("song.sng.i"));
+}
+
+TEST_F(Program, ConvertedSongIsWrittenNextToTheSongFile) {
+  write("tune.abc", build_song(one_note_song()));
+  KitDescription not_a_kit;
+  not_a_kit.magic = "KIT";
+  write("other.smp", build_kit(not_a_kit));
+
+  ProgramRun result = run({"tune.abc"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, kBanner + "Okido!\n");
+  EXPECT_TRUE(exists("tune.abc.i"));
+
+  // A kit with a wrong magic is no error: the song is still converted.
+  std::filesystem::remove(dir.file("tune.abc.i"));
+  result = run({"tune.abc", "other.smp"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, kBanner + "Okido!\n");
+  EXPECT_TRUE(exists("tune.abc.i"));
+
+  // An option in second place means there is no kit; the third argument is not opened.
+  std::filesystem::remove(dir.file("tune.abc.i"));
+  result = run({"tune.abc", "-r", "missing.smp"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, kBanner + "Okido!\n");
+  EXPECT_TRUE(exists("tune.abc.i"));
+}
+
+TEST_F(Program, OutputThatCannotBeCreatedIsAnError) {
+  write("song.sng", build_song(one_note_song()));
+  std::filesystem::create_directory(dir.file("song.sng.i"));
+  const ProgramRun result = run({"song.sng"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output, kBanner + "Error writing file!\n");
+}
+
+}  // namespace
+}  // namespace convzbl
