@@ -106,6 +106,15 @@ int32_t aligned_tail(const StreamTables& stream, CodeLengthRule code_length, int
   return length - boundary;
 }
 
+// True when offset starts a code of the part, walking its codes from its first byte.
+bool on_code_boundary(const StreamTables& stream, CodeLengthRule code_length, int32_t part,
+                      int32_t offset) {
+  const uint8_t* bytes = stream.part_pool.data() + stream.part_offset[part];
+  int32_t boundary = 0;
+  while (boundary < offset) boundary += std::max(1, code_length(bytes[boundary]));
+  return boundary == offset;
+}
+
 }  // namespace
 
 void share_tails(CodeLengthRule code_length, StreamTables& stream) {
@@ -140,6 +149,9 @@ void share_tails(CodeLengthRule code_length, StreamTables& stream) {
       offset = stream.share_offset[owner] + (offset - stream.own_length[owner]);
       owner = stream.share_part[owner];
     }
+    // A part may borrow bytes that start inside one of its codes; a tail inside them then
+    // need not start on a code of the owner, and an entry there could not be labelled.
+    if (owner != j && !on_code_boundary(stream, code_length, owner, offset)) continue;
     stream.share_flag[k] = 1;
     stream.share_part[k] = owner;
     stream.share_offset[k] = offset;

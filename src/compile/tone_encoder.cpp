@@ -130,8 +130,9 @@ Status encode_tone_segment(const SnapshotTables& ticks, const ToneDeltas& deltas
     const uint32_t t = first + pos;
     const uint8_t* regs = ticks.psg_registers_log.at(t).bank[0];
     const uint8_t volume = regs[8 + k];
-    if (items[pos] & kMixerChangeBit)
+    if (items[pos] & kMixerChangeBit) {
       fits = first_pass.push(mixer_code(deltas.mixer_change.at(t, k)));
+    }
     switch (items[pos] & 3) {
       case kRest: {
         int32_t n = 1;

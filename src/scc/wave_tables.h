@@ -14,6 +14,7 @@ constexpr int kMaxWaves = 512;
 constexpr int kMaxWaveLists = 5 * 256;
 constexpr int kWaveSeqTicks = 1024;
 constexpr int kWaveListBytes = 2048;
+constexpr int kWaveIndexSlots = 1024;  // twice kMaxWaves, so probes stay short
 
 struct WaveListInfo {
   int32_t position;
@@ -39,6 +40,12 @@ struct WaveTables {
   std::array<int32_t, kMaxWaveLists> wave_list_length{};
   std::array<int32_t, kMaxWaveLists> wave_list_same{};
   int32_t wave_track[5][256] = {};
+
+  // Hash index over the first wave_index_count entries of wave_table, kept by the functions
+  // of wave_collection.h: a slot holds entry + 1, 0 when empty. Code that rewrites
+  // wave_table by other means calls index_waveforms afterwards.
+  std::array<int16_t, kWaveIndexSlots> wave_index{};
+  int32_t wave_index_count = 0;
 
   int32_t* seq(int list) { return &wave_seq[std::size_t(list) * kWaveSeqTicks]; }
   const int32_t* seq(int list) const { return &wave_seq[std::size_t(list) * kWaveSeqTicks]; }

@@ -14,9 +14,12 @@
 
 namespace convzbl {
 
-// Fails with one line for an effect longer than 1024 ticks or its work buffer, or effects
-// that overflow the stream's part pool.
+// Each fails with one line for an effect longer than 1024 ticks or its work buffer, or for
+// effects that overflow the stream's part pool.
 Status compile_scc_effects(SnapshotTables& ticks, const PositionTable& positions, SccDeltas& deltas,
                            StreamTables& scc, int32_t& scc_effect_count);
+Status compile_psg_effects(SnapshotTables& ticks, const PositionTable& positions,
+                           ToneDeltas& tone_deltas, EnvelopeDeltas& envelope_deltas,
+                           StreamTables& tone, int32_t& psg_effect_count);
 
 }  // namespace convzbl

@@ -111,6 +111,27 @@ TEST(NoiseStream, PartsAreCutAtNoiseEventsAndShareNoTails) {
   }
 }
 
+TEST(NoiseStream, BuiltAfterTheToneStreamItSeesTheSilencedChannels) {
+  PsgTicks p(4);
+  p.play(0, 0, 1, 80, 6, 0, 16);
+  p.play(0, 1, 4, 0, 6, 0, 16);  // note off: the envelope level stays in the register
+  const uint8_t recorded[] = {5, 9, 12, 17};
+  for (uint32_t t = 0; t < 4; ++t) p.regs(t)[6] = recorded[t];
+  const PositionTable positions = positions_of({4});
+  StreamTables tone(kToneStreamLimits);
+  StreamTables noise(kNoiseStreamLimits);
+  ASSERT_TRUE(build_tone_parts(p.ticks, positions, p.tone, tone).is_ok());
+  ASSERT_TRUE(build_noise_parts(p.ticks, positions, noise).is_ok());
+  ASSERT_TRUE(build_pattern_lists(positions, noise).is_ok());
+
+  // The silenced ticks hold period 5: one period code and a rest, copied into the list.
+  EXPECT_EQ(part_bytes(noise, 0), (Bytes{0x2A, 0x10}));
+  ASSERT_EQ(noise.list_count, 1);
+  const uint8_t* list = noise.list_pool.data() + noise.list_offset[0];
+  EXPECT_EQ(Bytes(list, list + noise.list_length[0]), (Bytes{0x2A, 0x10}));
+  EXPECT_EQ(noise.track_list[0][0], 0);
+}
+
 TEST(NoiseStream, SegmentMayHoldAtMost1025Ticks) {
   PsgTicks p(1026);
   StreamTables noise(kNoiseStreamLimits);

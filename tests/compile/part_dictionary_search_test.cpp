@@ -60,10 +60,21 @@ TEST(DictionarySearches, GiveTheTablesOfTheLinearScans) {
       for (int p = 0; p < positions; ++p) {
         const int segments = 1 + int(random() % 4);
         for (int s = 0; s < segments; ++s) {
-          // Every fourth part or so repeats an earlier one.
-          const bool repeat = !parts.empty() && random() % 4 == 0;
-          parts.push_back(
-              {k, p, repeat ? parts[random() % parts.size()].bytes : random_part(random)});
+          const int choice = parts.empty() ? 0 : int(random() % 4);
+          if (choice == 0) {
+            parts.push_back({k, p, random_part(random)});
+          } else if (choice == 1) {
+            parts.push_back({k, p, parts[random() % parts.size()].bytes});
+          } else {
+            // A few codes, perhaps the start of a full code, then the end of an earlier part:
+            // tails that begin inside codes and tails of borrowed tails.
+            const Bytes& earlier = parts[random() % parts.size()].bytes;
+            Bytes bytes = choice == 2 ? random_part(random) : Bytes{};
+            if (random() % 2) bytes.insert(bytes.end(), {0x06, 0xA4});
+            bytes.insert(bytes.end(), earlier.begin() + long(random() % earlier.size()),
+                         earlier.end());
+            parts.push_back({k, p, bytes});
+          }
         }
       }
     }

@@ -253,6 +253,21 @@ TEST(TailSharing, ATailInsideABorrowedTailGoesToTheOwnerOfTheBytes) {
   EXPECT_EQ(stream.part_refs[1], 1);
 }
 
+// As above with f = 26 34 44 54 64: offset 1 of f lies inside its first code (26 34 44), so
+// no entry can be placed there and k keeps its bytes.
+TEST(TailSharing, ATailThatWouldEnterInsideACodeOfItsOwnerIsNotShared) {
+  StreamTables stream(kSccStreamLimits);
+  store_parts(stream, {{0x26, 0x34, 0x44, 0x54, 0x64},
+                       {0x74, 0x06, 0xA4, 0x26, 0x34, 0x44, 0x54, 0x64},
+                       {0x84, 0xA4, 0x26, 0x34, 0x44, 0x54, 0x64}});
+  build_dictionary(stream);
+  EXPECT_EQ(stream.share_flag[1], 1);
+  EXPECT_EQ(stream.share_flag[2], 0);
+  EXPECT_EQ(stream.own_length[2], 7);
+  EXPECT_EQ(stream.part_refs[0], 2);
+  EXPECT_EQ(stream.part_refs[1], 1);
+}
+
 // As above, but j keeps a whole full code (74 06 A4 B4), so the tail k wants starts exactly
 // where j's borrowed bytes begin.
 TEST(TailSharing, ATailStartingWhereTheBorrowedTailStartsGoesToItsOwner) {

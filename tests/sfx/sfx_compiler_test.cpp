@@ -9,6 +9,7 @@ namespace {
 
 using testing::Bytes;
 using testing::clear_ticks;
+using testing::set_psg;
 using testing::set_scc;
 
 Bytes part_bytes(const StreamTables& stream, int32_t j) {
@@ -49,6 +50,42 @@ TEST(SfxCompiler, SccPreparationRunsOnlyForSccEffects) {
       expected.insert(expected.end(), 32, 0);
       expected.insert(expected.end(), {0, 112, 9, 112, 255, 255});
       EXPECT_EQ(part_bytes(scc, 0), expected);
+    }
+  }
+}
+
+TEST(SfxCompiler, PsgPreparationsRunOnlyForPsgEffects) {
+  // Tick 0 holds a noise period and an envelope period that nothing plays, and a volume on
+  // channel A without a note: the preparations would hold both periods at 0 and silence A.
+  for (const bool with_effect : {false, true}) {
+    SCOPED_TRACE(with_effect);
+    SnapshotTables ticks(3);
+    clear_ticks(ticks, 3);
+    uint8_t* reg0 = ticks.psg_registers_log.at(0).bank[0];
+    reg0[6] = 7;
+    reg0[8] = 9;
+    reg0[11] = 0x55;
+    if (with_effect) {
+      // Tone C switched off by its mixer in the middle tick: the preparation silences it there.
+      set_psg(ticks, 0, 2, 1, 9);
+      set_psg(ticks, 1, 2, 0, 9);
+      set_psg(ticks, 2, 2, 1, 9);
+    }
+    ToneDeltas tone_deltas(3);
+    EnvelopeDeltas envelope_deltas(3);
+    StreamTables tone(kToneStreamLimits);
+    int32_t count = -1;
+    ASSERT_TRUE(
+        compile_psg_effects(ticks, one_position(3), tone_deltas, envelope_deltas, tone, count)
+            .is_ok());
+    EXPECT_EQ(reg0[6], with_effect ? 0 : 7);
+    EXPECT_EQ(reg0[8], with_effect ? 0 : 9);
+    EXPECT_EQ(reg0[11], with_effect ? 0 : 0x55);
+    ASSERT_EQ(count, with_effect ? 1 : 0);
+    if (with_effect) {
+      // Tone period 0 on: code 3 with both bytes; then volume 0, tone off; then volume 9 and
+      // the same period again, code 2.
+      EXPECT_EQ(part_bytes(tone, 0), (Bytes{0x07, 9, 0, 0, 0x01, 0, 0x05, 9, 16}));
     }
   }
 }

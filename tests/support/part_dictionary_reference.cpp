@@ -60,17 +60,22 @@ void reference_share_tails(CodeLengthRule code_length, StreamTables& stream) {
       tail = length_j - boundary;
     }
     if ((tail == length_j && tail == length_k) || tail < 4 || stream.part_same[k] != k) continue;
-    stream.share_flag[k] = 1;
-    stream.share_part[k] = j;
-    stream.share_offset[k] = length_j - tail;
-    stream.own_length[k] = length_k - tail;
-    for (int32_t owner = j;
-         stream.share_flag[owner] != 0 && stream.share_offset[k] >= stream.own_length[owner];
-         owner = stream.share_part[k]) {
-      stream.share_offset[k] =
-          stream.share_offset[owner] + (stream.share_offset[k] - stream.own_length[owner]);
-      stream.share_part[k] = stream.share_part[owner];
+    int32_t owner = j;
+    int32_t offset = length_j - tail;
+    while (stream.share_flag[owner] != 0 && offset >= stream.own_length[owner]) {
+      offset = stream.share_offset[owner] + (offset - stream.own_length[owner]);
+      owner = stream.share_part[owner];
     }
+    if (owner != j) {
+      // Redirected into the owner's bytes: only where one of its codes starts.
+      int32_t boundary = 0;
+      while (boundary < offset) boundary += code_length(part_data(stream, owner)[boundary]);
+      if (boundary != offset) continue;
+    }
+    stream.share_flag[k] = 1;
+    stream.share_part[k] = owner;
+    stream.share_offset[k] = offset;
+    stream.own_length[k] = length_k - tail;
   }
 }
 
