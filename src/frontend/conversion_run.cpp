@@ -81,6 +81,10 @@ Status run_effect_mode(Conversion& c) {
       },
       [&] {
         return compile_scc_effects(ticks, c.positions, c.scc_deltas, c.scc, c.scc_effect_count);
+      },
+      [&] {
+        return compile_psg_effects(ticks, c.positions, c.tone_deltas, c.envelope_deltas, c.tone,
+                                   c.psg_effect_count);
       });
   if (!status.is_ok()) return status;
   c.output.clear();
