@@ -72,7 +72,8 @@ void merge_identical_parts(StreamTables& stream);
 // takes the earlier part with the longest common tail (the first of equals), aligns the
 // tail to a code boundary of that part and keeps it when it is at least kMinReferencedBytes
 // long. A tail that lies inside the borrowed tail of the chosen part is redirected to the
-// part that holds those bytes itself, so every jump lands in bytes that are written out.
+// part that holds those bytes itself, so every jump lands in bytes that are written out;
+// when the redirected entry would fall inside a code of that part, the tail is not shared.
 // Without a code-length rule no part shares a tail.
 void share_tails(CodeLengthRule code_length, StreamTables& stream);
 

@@ -1,0 +1,110 @@
+#include "replay/replay.h"
+
+#include <algorithm>
+
+#include "replay/psg_mixer.h"
+#include "replay/psg_noise_am.h"
+#include "replay/psg_tone_channel.h"
+#include "replay/replay_clock.h"
+#include "replay/tick_recording.h"
+#include "replay/track_framing.h"
+#include "scc/scc_channel_steps.h"
+
+namespace convzbl {
+namespace {
+
+constexpr int kFirstToneColumn = 5;
+constexpr int kNoiseColumn = 8;
+constexpr int kAmColumn = 9;
+
+// The SCC readers never take a reserved-form event; the other readers take it like a
+// delayed event, which is what the machine's routine does with such bytes.
+constexpr TrackDecoder kSccDecoder{&scc_short_event, &scc_masked_event,
+                                   ReservedFormReading::kNeverTaken, false};
+constexpr TrackDecoder kToneDecoder{&psg_short_event, &psg_masked_event,
+                                    ReservedFormReading::kAsDelayed, false};
+constexpr TrackDecoder kNoiseDecoder{&noise_short_event, &noise_masked_event,
+                                     ReservedFormReading::kAsDelayed, false};
+constexpr TrackDecoder kAmDecoder{&am_short_event, &am_masked_event,
+                                  ReservedFormReading::kAsDelayed, false};
+constexpr TrackDecoder kControlDecoder{&control_short_event, &control_masked_event,
+                                       ReservedFormReading::kAsDelayed, true};
+
+void reset_channels(const SongModel& song, ReplayState& state) {
+  state.scc = SccState{};
+  for (SccChannel& c : state.scc.channel) c.wave_speed = 1;
+  state.scc.registers.enable = 0x1F;
+  state.scc.bank = song.waveforms;
+  state.psg = PsgState{};
+}
+
+// Records that live for one tick only.
+void clear_tick_records(ReplayState& state) {
+  SccState& scc = state.scc;
+  for (int n = 0; n < kSccChannels; ++n) {
+    scc.channel[n].wave_load = 0;
+    scc.sample_tick[n].state = 0;
+    scc.flags[n] = SccTickFlags{};
+    scc.sample_events[n] = SccSampleEvents{};
+  }
+  PsgState& psg = state.psg;
+  for (int p = 0; p < kPsgChannels; ++p) {
+    psg.channel[p].shape_cmd = 0;
+    psg.flags[p] = PsgTickFlags{};
+  }
+  for (int b = 0; b < kPsgBanks; ++b) {
+    psg.aux[b] = PsgAuxFlags{};
+    psg.envelope_set[b] = 0;
+  }
+}
+
+void run_step(ReplayContext& context) {
+  ReplayState& state = context.state;
+  update_tick_phase(state.clock);
+  clear_tick_records(state);
+
+  for (int ch = 0; ch < kSccChannels; ++ch) read_track(context, ch, ch, kSccDecoder);
+  for (int ch = 0; ch < kToneChannels; ++ch) {
+    read_track(context, kFirstToneColumn + ch, ch, kToneDecoder);
+  }
+  read_track(context, kNoiseColumn, 0, kNoiseDecoder);
+  read_track(context, kAmColumn, 0, kAmDecoder);
+  read_track(context, kControlColumn, 0, kControlDecoder);
+
+  for (int ch = 0; ch < kSccChannels; ++ch) scc_instrument_step(context, ch);
+  for (int ch = 0; ch < kToneChannels; ++ch) psg_tone_step(context, ch);
+  noise_step(context, 0);
+  am_step(context, 0);
+
+  scc_sample_stage(context);
+  scc_map_registers(context);
+  for (int b = 0; b < kPsgBanks; ++b) psg_mixer_step(state.psg, b);
+
+  advance_timing(context.song, state.clock);
+}
+
+}  // namespace
+
+void replay(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
+            SnapshotTables& ticks) {
+  ReplayState state{};
+  ReplayContext context{song, kit, settings, ticks, state};
+  ticks.tick_count = 0;
+  start_clock(song, state.clock);
+  reset_channels(song, state);
+
+  const uint32_t limit = std::min(kTickLimit, ticks.capacity());
+  const ClockState& clock = state.clock;
+  while (clock.loop_flag == 0 && clock.stop_flag == 0 && ticks.tick_count < limit) {
+    const uint32_t t = ticks.tick_count;
+    ticks.position_start_log.at(t) = clock.current_row == 0 && clock.tick_accumulator == 0;
+    // Written here rather than cleared beforehand, so the pages of ticks the song never
+    // reaches stay untouched; the control track overwrites them when it meets a marker.
+    ticks.marker_flag_log.at(t) = 0;
+    ticks.marker_value_log.at(t) = 0;
+    run_step(context);
+    record_tick(state, ticks);
+  }
+}
+
+}  // namespace convzbl

@@ -1,0 +1,18 @@
+#pragma once
+// The replay: plays the song tick by tick from its start position, as the machine's replay
+// routine would, and records every channel record and register image of each tick.
+
+#include "frontend/run_settings.h"
+#include "frontend/sample_kit.h"
+#include "frontend/song_model.h"
+#include "replay/snapshot_tables.h"
+
+namespace convzbl {
+
+// Plays until the song passes its loop end or stop position, or until the tick limit (the
+// smaller of 0x40000 and the tables' capacity). On return ticks.tick_count ticks are
+// recorded; only the pages those ticks need are touched.
+void replay(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
+            SnapshotTables& ticks);
+
+}  // namespace convzbl
