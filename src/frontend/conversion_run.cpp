@@ -1,7 +1,5 @@
 #include "frontend/conversion_run.h"
 
-#include <algorithm>
-
 #include "compile/envelope_stream.h"
 #include "compile/noise_stream.h"
 #include "compile/part_dictionary.h"
@@ -11,18 +9,14 @@
 #include "compile/volume_reduction.h"
 #include "frontend/used_samples.h"
 #include "output/song_module.h"
+#include "replay/replay.h"
+#include "scc/wave_collection.h"
 #include "sfx/sfx_compiler.h"
 #include "sfx/sfx_module.h"
 
 namespace convzbl {
 
 namespace {
-
-// The replay writes the marker logs only on ticks that carry a marker, so they start clear.
-void clear_marker_logs(SnapshotTables& ticks) {
-  std::fill_n(&ticks.marker_flag_log.at(0), ticks.capacity(), uint8_t{0});
-  std::fill_n(&ticks.marker_value_log.at(0), ticks.capacity(), uint8_t{0});
-}
 
 // Stops at the first stage that fails; the remaining stages are not run.
 template <typename... Stages>
@@ -36,13 +30,15 @@ Status run_song_mode(Conversion& c) {
   const RunSettings& settings = c.settings;
   SnapshotTables& ticks = c.ticks;
   c.waves.wave_table.fill(Waveform{});
-  clear_marker_logs(ticks);
+  // The replay clears the marker logs of every tick it records.
+  replay(c.song, c.kit, settings, ticks);
 
   if (settings.volume_reduction) {
     if (settings.psg_level != 0) reduce_psg_volumes(ticks, settings.psg_level);
     if (settings.scc_level != 0) reduce_scc_volumes(ticks, settings.scc_level);
   }
   c.waves.wave_count = 0;
+  collect_waveforms(ticks, c.waves);
   scan_used_samples(ticks, c.kit);
 
   uint8_t restart_position = c.song.header.restart_position;
@@ -55,6 +51,7 @@ Status run_song_mode(Conversion& c) {
       },
       [&] { return build_scc_parts(ticks, c.positions, c.scc_deltas, c.scc); },
       [&] { return build_pattern_lists(c.positions, c.scc); },
+      [&] { return build_wave_lists(ticks, c.positions, settings.wave_optimisation, c.waves); },
       [&] { return build_tone_parts(ticks, c.positions, c.tone_deltas, c.tone); },
       [&] { return build_noise_parts(ticks, c.positions, c.noise); },
       [&] { return build_envelope_parts(ticks, c.positions, c.envelope_deltas, c.envelope); },
@@ -64,6 +61,10 @@ Status run_song_mode(Conversion& c) {
   if (!status.is_ok()) return status;
 
   c.output.clear();
+  // Scaled only now: the wave lists above were built from the waveforms as played.
+  if (settings.volume_reduction && settings.scc_level != 0) {
+    scale_waveforms(c.waves, settings.scc_level);
+  }
   const SongModuleInput module{c.song.header, settings,       settings.song_file, c.kit, c.waves,
                                c.positions,   start_position, restart_position,   c.scc, c.tone,
                                c.noise,       c.envelope};
@@ -73,7 +74,7 @@ Status run_song_mode(Conversion& c) {
 
 Status run_effect_mode(Conversion& c) {
   SnapshotTables& ticks = c.ticks;
-  clear_marker_logs(ticks);
+  replay(c.song, c.kit, c.settings, ticks);
   uint8_t restart_position = c.song.header.restart_position;
   Status status = in_order(
       [&] {

@@ -77,5 +77,78 @@ TEST_F(Conversion, EffectModeWritesTheEffectModule) {
   EXPECT_EQ(module.find("module song"), std::string::npos);
 }
 
+// The lines of the module's position table, from the one after "position " to the closing
+// "  word 00000h,.loop".
+std::vector<std::string> position_lines(const std::string& module) {
+  std::vector<std::string> lines;
+  std::size_t at = module.find("\r\nposition \r\n\r\n");
+  if (at == std::string::npos) return lines;
+  at += 15;
+  for (;;) {
+    const std::size_t end = module.find("\r\n", at);
+    if (end == std::string::npos) break;
+    lines.push_back(module.substr(at, end - at));
+    if (lines.back() == "  word 00000h,.loop") break;
+    at = end + 2;
+  }
+  return lines;
+}
+
+TEST_F(Conversion, DemoSongConvertsWithItsLoopAndExportsItsSamples) {
+  write("demo.sng", build_song(demo_song()));
+  const KitDescription kit = demo_kit();
+  write("demo.smp", build_kit(kit));
+  ProgramRun result = run({"demo.sng", "demo.smp"});
+  ASSERT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, kBanner + "Okido!\nOkido!\nOkido!\n");
+
+  // Positions 0, 1, 0, 2 are played once each; the loop leads back to the second. At speed
+  // 0x44 a row lasts 4 ticks, so 16 rows are 64 ticks; the last pattern switches to 0x33 on
+  // row 8, whose rows last 3 ticks from then on: 8 * 4 + 8 * 3 = 56.
+  const std::vector<std::string> lines = position_lines(text("demo.sng.i"));
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0].substr(0, 15), "  word 00040h,c");
+  EXPECT_EQ(lines[1], ".loop");
+  EXPECT_EQ(lines[2].substr(0, 15), "  word 00040h,c");
+  EXPECT_EQ(lines[3].substr(0, 15), "  word 00040h,c");
+  EXPECT_EQ(lines[4].substr(0, 15), "  word 00038h,c");
+  EXPECT_EQ(lines[5], "  word 00000h,.loop");
+
+  // Both samples are started by the song; the kit stores them whole and in order.
+  EXPECT_EQ(read_file(dir.file("demo.sam0")), kit.samples[0]);
+  EXPECT_EQ(read_file(dir.file("demo.sam1")), kit.samples[1]);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("demo.sam2")));
+}
+
+TEST_F(Conversion, SampleSetsDecideWhichSamplesAreExported) {
+  write("demo.sng", build_song(demo_song()));
+  write("demo.smp", build_kit(demo_kit()));
+  struct Case {
+    std::vector<std::string> options;
+    int files;  // sample files written
+    bool sam0, sam1;
+  };
+  const Case cases[] = {
+      {{"-i0"}, 1, false, true},        // an instrument sample is not exported
+      {{"-i0", "-e"}, 16, true, true},  // unless all are asked for
+      {{"-x"}, 0, false, false},        // never in effect mode
+      {{"-x", "-e"}, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    for (int j = 0; j < 16; ++j) {
+      std::filesystem::remove(dir.file(std::string("demo.sam") + "0123456789abcdef"[j]));
+    }
+    std::vector<std::string> args = {"demo.sng", "demo.smp"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ProgramRun result = run(args);
+    ASSERT_EQ(result.status, 0);
+    std::string expected = kBanner + "Okido!\n";
+    for (int i = 0; i < c.files; ++i) expected += "Okido!\n";
+    EXPECT_EQ(result.output, expected) << c.options[0];
+    EXPECT_EQ(std::filesystem::exists(dir.file("demo.sam0")), c.sam0) << c.options[0];
+    EXPECT_EQ(std::filesystem::exists(dir.file("demo.sam1")), c.sam1) << c.options[0];
+  }
+}
+
 }  // namespace
 }  // namespace convzbl
