@@ -90,6 +90,12 @@ int weighted(int value, int mode_bits) {
   return sum;
 }
 
+// The amplify correction grows with the distance d a sample is moved, in steps of 16, and
+// with the strength n.
+int amplify_correction(int d, int n) {
+  return -2 * (((d >> 1) + 1) >> 3) * n;
+}
+
 }  // namespace
 
 void wave_mix(WaveEffectTarget& target, uint8_t mode, uint8_t source_a, uint8_t source_b) {
@@ -114,8 +120,6 @@ void wave_amplify(WaveEffectTarget& target, uint8_t source, uint8_t amount) {
       target.own[i] = s[i];
       continue;
     }
-    // The correction grows with the distance d the sample is moved, in steps of 16.
-    auto correction = [](int d, int n) { return -2 * (((d >> 1) + 1) >> 3) * n; };
     int out;
     if (a < 8) {
       const int n = 8 - a;
@@ -123,19 +127,19 @@ void wave_amplify(WaveEffectTarget& target, uint8_t source, uint8_t amount) {
         out = 0;
       } else if (x > 0) {
         const int d = ((127 - x) >> 1) & 63;
-        out = x + d + correction(d, n);
+        out = x + d + amplify_correction(d, n);
       } else {
         const int d = ((129 + x) >> 1) & 63;
-        out = x - (d + correction(d, n));
+        out = x - (d + amplify_correction(d, n));
       }
     } else {
       const int n = a - 8;
       if (x >= 0) {
         const int d = (x >> 1) & 63;
-        out = x - (d + correction(d, n));
+        out = x - (d + amplify_correction(d, n));
       } else {
         const int d = ((-x) >> 1) & 63;
-        out = x + d + correction(d, n);
+        out = x + d + amplify_correction(d, n);
       }
     }
     target.own[i] = uint8_t(out & 0xFF);

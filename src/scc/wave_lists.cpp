@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "scc/wave_collection.h"
+#include "scc/wave_collection.h"  // build_wave_lists
 #include "scc/wave_hash.h"
 #include "scc/wave_list_encoding.h"
 #include "scc/wave_reorder.h"

@@ -357,5 +357,29 @@ TEST(PatternLists, RejectsAListOverItsBufferAndAcceptsOneThatFillsIt) {
   }
 }
 
+TEST(PatternLists, RejectsListsBeyondThePool) {
+  // Noise lists share a pool of 131072 bytes: 32 positions with a list of 4096 bytes each fill
+  // it, 33 do not fit. Each position plays a distinct part once, so it is copied inline.
+  for (const auto& [positions, fits] : std::vector<std::pair<int, bool>>{{32, true}, {33, false}}) {
+    StreamTables stream(kNoiseStreamLimits);
+    std::vector<Bytes> parts;
+    for (int p = 0; p < positions; ++p) {
+      Bytes bytes(std::size_t(kListBufferBytes), 0x10);
+      bytes[0] = uint8_t(4 * p);
+      parts.push_back(bytes);
+    }
+    store_parts(stream, parts);
+    merge_identical_parts(stream);
+    share_tails(nullptr, stream);
+    count_references(stream);
+    const Status status =
+        build_pattern_lists(positions_of(std::vector<int32_t>(std::size_t(positions), 1)), stream);
+    EXPECT_EQ(status.is_ok(), fits) << positions;
+    if (!fits) {
+      EXPECT_NE(status.message().find("131072"), std::string::npos) << status.message();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace convzbl
