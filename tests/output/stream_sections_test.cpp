@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "compile/envelope_encoder.h"
+#include "compile/scc_encoder.h"
+#include "compile/tone_encoder.h"
 #include "output/buffer_text.h"
 #include "output/code_tokens.h"
 #include "output/module_fixture.h"
@@ -61,6 +64,23 @@ TEST(CodeLength, FollowsEachStreamsRule) {
   for (const auto& c : cases) {
     EXPECT_EQ(code_length(c.kind, c.first_byte), c.length)
         << "stream " << int(c.kind) << " byte " << int(c.first_byte);
+  }
+}
+
+// Entry offsets come from the compiler's tail alignment, so the codes the writer cuts must
+// be the codes the compiler walked.
+TEST(CodeLength, AgreesWithTheStreamEncoders) {
+  for (int b = 0; b < 256; ++b) {
+    const uint8_t first = uint8_t(b);
+    if (code_length(StreamKind::scc, first) > 0) {
+      EXPECT_EQ(code_length(StreamKind::scc, first), scc_code_length(first)) << b;
+    }
+    if (code_length(StreamKind::tone, first) > 0) {
+      EXPECT_EQ(code_length(StreamKind::tone, first), tone_code_length(first)) << b;
+    }
+    if (code_length(StreamKind::envelope, first) > 0) {
+      EXPECT_EQ(code_length(StreamKind::envelope, first), envelope_code_length(first)) << b;
+    }
   }
 }
 
