@@ -74,7 +74,8 @@ TEST(PsgAm, EventFieldsGiveTheEnvelopePeriod) {
   const std::vector<Case> cases = {
       {kValueField | kLowField, {0x01, 0x80}, 0x0180},
       {kValueField, {0x01}, 0x0101},  // without a low byte the high byte is repeated
-      {kLowField, {0x00}, e[1]},      // a note, counted from entry 1
+      {kValueField | kLowField, {0xF1, 0x80}, 0xF180},  // register 12 takes all eight bits
+      {kLowField, {0x00}, e[1]},                        // a note, counted from entry 1
       {kLowField, {106}, e[107]},
       {kLowField, {107}, e[108]},
       {kLowField, {108}, e[108]},   // past the table: its last entry

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "replay/note_tables.h"
 #include "replay_run.h"
 
@@ -49,19 +51,28 @@ TEST(PsgTone, NotesOfTheThreeChannelsReachTheirRegisters) {
   EXPECT_EQ(run->reg(1, 7, 1), 0xBF);
 }
 
+// Envelope control 2 derives the envelope period (428 + 7) >> 4 = 27 in envelope mode; a
+// silent channel writes none, so the AM channel's value is back in that tick.
 TEST(PsgTone, NoteZeroSilencesAndKeepsTheToneRegisters) {
+  constexpr uint32_t kAm = 0x0101;
   for (int mixer_mode : {1, 5}) {
     SCOPED_TRACE(mixer_mode);
     SongDescription song = psg_song(3);
     song.pattern(0).tracks[kToneColumn] = {
-        masked_event(0, kInstrument | kNote | kVolume, {mode_byte(mixer_mode), kC4, 0x0F}),
+        masked_event(0, kInstrument | kEnvControl | kNote | kVolume,
+                     {mode_byte(mixer_mode), 0x02, kC4, 0x0F}),
         short_event(1, 0x00)};
+    song.pattern(0).tracks[kAmTrack] = {masked_event(0, 0x40, {0x01})};
     auto run = play(song);
     EXPECT_EQ(run->tone(1).note, 0u);
     EXPECT_EQ(run->tone_flags(1).note_taken, 1);
+    EXPECT_EQ(run->tone_flags(1).vol_macro_restarted, 0);  // note 0 restarts no macro
+    EXPECT_EQ(run->tone_flags(1).arp_restarted, 0);
     EXPECT_EQ(run->tone_period(1), 428u);
     EXPECT_EQ(run->reg(0, 8), mixer_mode == 5 ? 16 : 15);
     EXPECT_EQ(run->reg(1, 8), mixer_mode == 5 ? 16 : 0);
+    EXPECT_EQ(run->envelope_period(0), mixer_mode == 5 ? 27u : kAm);
+    EXPECT_EQ(run->envelope_period(1), kAm);
   }
 }
 
@@ -152,28 +163,72 @@ TEST(PsgTone, SlideWithoutNoteGoesOnAndNewNoteStartsAfresh) {
   }
 }
 
-// Note 49 plays 428, note 50 plays 404. The period-offset macro adds 2 whenever no slide
-// runs; it rests during the glide and in the tick the glide reaches its note.
-TEST(PsgTone, PortamentoGlidesToTheLegatoNoteAndEnds) {
+// Period-offset entry 0 adds 2 and entry 1 adds 3; a slide down of 4 a tick runs from tick 0.
+TEST(PsgTone, SlideByteOfCodeZeroSelectsThePeriodOffsetMacro) {
   struct Case {
     const char* what;
-    uint8_t from, to;
-    std::vector<uint32_t> modes, periods;
+    Event second;
+    uint8_t bend_restarted;
+    uint32_t bend_macro;
+    std::vector<uint32_t> periods;
   };
   const std::vector<Case> cases = {
-      {"down to a shorter period", 49, 50, {0, 7, 0, 0}, {430, 412, 404, 406}},
-      {"up to a longer period", 50, 49, {0, 5, 0, 0}, {406, 420, 428, 430}},
-      {"same note", 49, 49, {0, 0, 0, 0}, {430, 430, 430, 430}},
+      {"with a note the slide stops",
+       masked_event(2, kNote | kSlide, {kC4, 0x08}),
+       1,
+       1,
+       {432, 436, 431, 431}},
+      {"without a note the slide goes on",
+       masked_event(2, kSlide, {0x08}),
+       1,
+       1,
+       {432, 436, 440, 444}},
+      {"legato note without slide byte",
+       masked_event(2, kNote, {kC4 | 0x80}),
+       0,
+       0,
+       {432, 436, 430, 430}},
+      {"new note without slide byte", masked_event(2, kNote, {kC4}), 1, 0, {432, 436, 430, 430}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SongDescription song = psg_song(4);
     song.macro(6, 0) = byte_macro({0x04}, 0xFF);
-    // Slide code 1 with step 4 x 4 = 16 every tick.
-    song.pattern(0).tracks[kToneColumn] = {
-        short_event(0, c.from), masked_event(1, kNote | kSlide, {uint8_t(0x80 | c.to), 0x41})};
+    song.macro(6, 1) = byte_macro({0x06}, 0xFF);
+    song.pattern(0).tracks[kToneColumn] = {masked_event(0, kNote | kSlide, {kC4, 0x19}), c.second};
     auto run = play(song);
-    for (uint32_t t = 0; t < 4; ++t) {
+    EXPECT_EQ(run->tone_flags(2).bend_restarted, c.bend_restarted);
+    EXPECT_EQ(run->tone(2).bend_macro, c.bend_macro);
+    for (uint32_t t = 0; t < 4; ++t) EXPECT_EQ(run->tone_period(t), c.periods[t]) << t;
+  }
+}
+
+// Note 49 plays 428, note 50 plays 404. The period-offset macro adds 2 whenever no slide
+// runs; it rests during the glide and in the tick the glide reaches its note.
+// Slide code 1 moves the offset by 4 x the step byte every tick: 0x41 by 16, 0x31 by 12.
+TEST(PsgTone, PortamentoGlidesToTheLegatoNoteAndEnds) {
+  struct Case {
+    const char* what;
+    uint8_t from, to, slide;
+    std::vector<uint32_t> modes, periods;
+  };
+  const std::vector<Case> cases = {
+      {"down to a shorter period", 49, 50, 0x41, {0, 7, 0, 0, 0}, {430, 412, 404, 406, 406}},
+      {"up to a longer period", 50, 49, 0x41, {0, 5, 0, 0, 0}, {406, 420, 428, 430, 430}},
+      {"same note", 49, 49, 0x41, {0, 0, 0, 0, 0}, {430, 430, 430, 430, 430}},
+      // Falling onto 0 is not yet negative: the glide plays offset 0 and ends a tick later.
+      {"down onto zero", 49, 50, 0x31, {0, 7, 7, 0, 0}, {430, 416, 404, 404, 406}},
+      // Rising onto 0 is no longer negative: the glide ends there.
+      {"up onto zero", 50, 49, 0x31, {0, 5, 0, 0, 0}, {406, 416, 428, 430, 430}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SongDescription song = psg_song(5);
+    song.macro(6, 0) = byte_macro({0x04}, 0xFF);
+    song.pattern(0).tracks[kToneColumn] = {
+        short_event(0, c.from), masked_event(1, kNote | kSlide, {uint8_t(0x80 | c.to), c.slide})};
+    auto run = play(song);
+    for (uint32_t t = 0; t < 5; ++t) {
       EXPECT_EQ(run->tone(t).slide_mode, c.modes[t]) << t;
       EXPECT_EQ(run->tone_period(t), c.periods[t]) << t;
     }
@@ -184,6 +239,73 @@ TEST(PsgTone, PortamentoGlidesToTheLegatoNoteAndEnds) {
   }
 }
 
+// A glide starts where the previous note sounds: a running slide's offset is its base, and
+// channels whose notes pick envelope periods glide in the envelope period table.
+TEST(PsgTone, PortamentoStartsFromTheRunningSlideInTheNotesTable) {
+  struct Case {
+    const char* what;
+    Event first;
+    uint8_t to;  // the legato note of tick 1
+    std::vector<uint32_t> modes, tone, envelope;
+  };
+  constexpr uint32_t kAm = 0x0101;  // the AM channel's value, kept where no tone drives it
+  const std::vector<Case> cases = {
+      // Slide down 4 a tick: 432, then from 428 + 4 to 404 in steps of 16.
+      {"running slide",
+       masked_event(0, kNote | kSlide, {kC4, 0x19}),
+       kC4 + 1,
+       {4, 7, 0, 0},
+       {432, 416, 404, 404},
+       {kAm, kAm, kAm, kAm}},
+      // Envelope periods of notes 13 and 14 are 428 and 404; the tone registers stay unwritten.
+      {"envelope notes",
+       masked_event(0, kInstrument | kEnvControl | kNote, {mode_byte(4), 0x80, 13}),
+       14,
+       {0, 7, 0, 0},
+       {0, 0, 0, 0},
+       {428, 412, 404, 404}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SongDescription song = psg_song(4);
+    song.pattern(0).tracks[kToneColumn] = {
+        c.first, masked_event(1, kNote | kSlide, {uint8_t(0x80 | c.to), 0x41})};
+    song.pattern(0).tracks[kAmTrack] = {masked_event(0, 0x40, {0x01})};
+    auto run = play(song);
+    for (uint32_t t = 0; t < 4; ++t) {
+      EXPECT_EQ(run->tone(t).slide_mode, c.modes[t]) << t;
+      EXPECT_EQ(run->tone_period(t), c.tone[t]) << t;
+      EXPECT_EQ(run->envelope_period(t), c.envelope[t]) << t;
+    }
+  }
+}
+
+// Whether a note restarts the macros is read from the note byte, which lies behind the
+// instrument, envelope control and shape bytes; their own bit 7 says nothing about it.
+TEST(PsgTone, NoteBehindEarlierFieldsDecidesTheRestarts) {
+  struct Case {
+    const char* what;
+    Bytes fields;
+    uint8_t restarted;
+  };
+  const std::vector<Case> cases = {
+      {"legato note", {mode_byte(1), 0x00, 0x00, 0x80 | 0x32}, 0},
+      {"new note", {mode_byte(1), 0x80, 0x80, 0x32}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SongDescription song = psg_song(2);
+    song.pattern(0).tracks[kToneColumn] = {
+        short_event(0, kC4), masked_event(1, kInstrument | kEnvControl | kShape | kNote, c.fields)};
+    auto run = play(song);
+    EXPECT_EQ(run->tone(1).note, 0x64u);
+    EXPECT_EQ(run->tone_flags(1).note_taken, 1);
+    EXPECT_EQ(run->tone_flags(1).arp_restarted, c.restarted);
+    EXPECT_EQ(run->tone_flags(1).bend_restarted, c.restarted);
+    EXPECT_EQ(run->tone_flags(1).vol_macro_restarted, c.restarted);
+  }
+}
+
 TEST(PsgTone, EnvelopeControlDerivesOnePeriodFromTheOther) {
   constexpr uint32_t kAm = 0x0101;  // the AM channel's value, kept where no tone drives it
   const uint32_t e = envelope_period_of(49);
@@ -191,6 +313,7 @@ TEST(PsgTone, EnvelopeControlDerivesOnePeriodFromTheOther) {
     int mixer_mode;
     uint8_t env_control;
     uint32_t tone, envelope;  // tone 0: the tone registers are never written
+    uint8_t note = kC4;
   };
   const std::vector<Case> cases = {
       {5, 0x00, 428, (428 + 31) >> 6},
@@ -200,6 +323,7 @@ TEST(PsgTone, EnvelopeControlDerivesOnePeriodFromTheOther) {
       {4, 0x05, 0, (428 + 1) >> 1},
       {6, 0x06, 0, 428},
       {5, 0x07, 428, 856},
+      {5, 0x07, 3420, 6840, 13},  // register 12 takes the whole high byte 0x1A
       {5, 0x0A, 428, kAm},
       {1, 0x02, 428, kAm},
       {5, 0x82, (e * 16) & 0xFFF, e},
@@ -214,7 +338,7 @@ TEST(PsgTone, EnvelopeControlDerivesOnePeriodFromTheOther) {
     SongDescription song = psg_song(1);
     song.pattern(0).tracks[kToneColumn] = {
         masked_event(0, kInstrument | kEnvControl | kNote | kVolume,
-                     {mode_byte(c.mixer_mode), c.env_control, kC4, 0x0F})};
+                     {mode_byte(c.mixer_mode), c.env_control, c.note, 0x0F})};
     song.pattern(0).tracks[kAmTrack] = {masked_event(0, 0x40, {0x01})};
     auto run = play(song);
     EXPECT_EQ(run->tone_period(0), c.tone);
@@ -249,6 +373,21 @@ TEST(PsgTone, InstrumentMacroRowsSetModeControlAndShape) {
   EXPECT_EQ(run->tone(2).shape_cmd, 0u);
   EXPECT_EQ(run->reg(1, 13), 4);
   EXPECT_EQ(run->reg(4, 13), 4);
+}
+
+// Row 0x3F: level bits 15 (bit 5 is not one of them) and a fade step on every tick.
+TEST(PsgTone, VolumeMacroFadesToSilenceAndTheFadeStopsAtFifteen) {
+  SongDescription song = psg_song(17);
+  song.macro(7, 1) = byte_macro({0x3F}, 0xFF);
+  song.pattern(0).tracks[kToneColumn] = {
+      masked_event(0, kNote | kVolumeMacro | kVolume, {kC4, 0x01, 0x0F})};
+  auto run = play(song);
+  for (uint32_t t = 0; t < 17; ++t) {
+    SCOPED_TRACE(t);
+    const uint32_t fade = std::min<uint32_t>(t + 1, 15);
+    EXPECT_EQ(run->tone(t).vol_fade, fade);
+    EXPECT_EQ(run->reg(t, 8), 15 - fade);
+  }
 }
 
 TEST(PsgTone, NewNotesRestartMacrosUnlessFreeRunning) {
