@@ -116,6 +116,28 @@ TEST(PsgAm, MacroRowsAddAndSubtractAmounts) {
   EXPECT_EQ(run->am(4).macro, 0u);
 }
 
+TEST(PsgAm, MacroAmountsWrapInSixteenBits) {
+  struct Case {
+    uint8_t high, control;
+    uint32_t value, base;
+  };
+  const std::vector<Case> cases = {
+      {0xFF, 0x01, 0x0100, 0xFF00},  // 0xFF00 + 0x0200, this tick only
+      {0x01, 0x02, 0xFF00, 0xFF00},  // 0x0100 - 0x0200, kept
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.control));
+    SongDescription song = psg_song(1);
+    song.macro(9, 0) = row_macro({{c.control, 0x02, 0x00}}, 0xFD);
+    song.pattern(0).tracks[kAmTrack] = {
+        masked_event(0, kMacroField | kValueField | kLowField, {0x00, c.high, 0x00})};
+    auto run = play(song);
+    EXPECT_EQ(run->am(0).value, c.value);
+    EXPECT_EQ(run->am(0).base, c.base);
+    EXPECT_EQ(run->envelope_period(0), c.value);
+  }
+}
+
 TEST(PsgAm, MaskedEventWithoutMacroFieldRestartsUnlessFreeRunning) {
   for (bool free_running : {false, true}) {
     SCOPED_TRACE(free_running);

@@ -29,13 +29,14 @@ TEST(PsgTone, NotesOfTheThreeChannelsReachTheirRegisters) {
   SongDescription song = psg_song(2);
   const uint8_t notes[3] = {kC4, 0x3A, 0x6C};  // indices 49, 58, 108
   for (int ch = 0; ch < 3; ++ch) {
-    song.pattern(0).tracks[kToneColumn + ch] = {
-        masked_event(0, kInstrument | kNote | kVolume, {mode_byte(1), notes[ch], uint8_t(9 + ch)})};
+    song.pattern(0).tracks[kToneColumn + ch] = {masked_event(
+        0, kInstrument | kNote | kVolume, {mode_byte(1), notes[ch], uint8_t(0xF0 | (9 + ch))})};
   }
   auto run = play(song);
   for (int ch = 0; ch < 3; ++ch) {
     SCOPED_TRACE(ch);
     EXPECT_EQ(run->tone(0, ch).note, notes[ch] * 2u);
+    EXPECT_EQ(run->tone(0, ch).volume, 9u + ch);  // the volume byte's low nibble
     EXPECT_EQ(run->tone_period(0, ch), tone_period_of(notes[ch]));
     EXPECT_EQ(run->reg(0, 8 + ch), scaled_volume(15, 9 + ch));
     EXPECT_EQ(run->tone_flags(0, ch).note_taken, 1);
@@ -257,6 +258,14 @@ TEST(PsgTone, PortamentoStartsFromTheRunningSlideInTheNotesTable) {
        {4, 7, 0, 0},
        {432, 416, 404, 404},
        {kAm, kAm, kAm, kAm}},
+      // Slide up 4 a tick: 424, and 424 lies below note 48's 453, so the glide rises. Taking
+      // the sum 428 + 0xFFFC without its carry into bit 16 is what makes it start below.
+      {"running slide up",
+       masked_event(0, kNote | kSlide, {kC4, 0x11}),
+       kC4 - 1,
+       {6, 5, 0, 0},
+       {424, 440, 453, 453},
+       {kAm, kAm, kAm, kAm}},
       // Envelope periods of notes 13 and 14 are 428 and 404; the tone registers stay unwritten.
       {"envelope notes",
        masked_event(0, kInstrument | kEnvControl | kNote, {mode_byte(4), 0x80, 13}),
@@ -375,19 +384,73 @@ TEST(PsgTone, InstrumentMacroRowsSetModeControlAndShape) {
   EXPECT_EQ(run->reg(4, 13), 4);
 }
 
-// Row 0x3F: level bits 15 (bit 5 is not one of them) and a fade step on every tick.
+// Row 0x3F: level bits 15 (bit 5 is not one of them) and a fade step on every tick. Selecting
+// the entry again in tick 17 starts the fade afresh.
 TEST(PsgTone, VolumeMacroFadesToSilenceAndTheFadeStopsAtFifteen) {
-  SongDescription song = psg_song(17);
+  SongDescription song = psg_song(18);
   song.macro(7, 1) = byte_macro({0x3F}, 0xFF);
   song.pattern(0).tracks[kToneColumn] = {
-      masked_event(0, kNote | kVolumeMacro | kVolume, {kC4, 0x01, 0x0F})};
+      masked_event(0, kNote | kVolumeMacro | kVolume, {kC4, 0x01, 0x0F}),
+      masked_event(17, kVolumeMacro, {0x01})};
   auto run = play(song);
-  for (uint32_t t = 0; t < 17; ++t) {
+  for (uint32_t t = 0; t < 18; ++t) {
     SCOPED_TRACE(t);
-    const uint32_t fade = std::min<uint32_t>(t + 1, 15);
+    const uint32_t fade = t == 17 ? 1 : std::min<uint32_t>(t + 1, 15);
     EXPECT_EQ(run->tone(t).vol_fade, fade);
     EXPECT_EQ(run->reg(t, 8), 15 - fade);
   }
+}
+
+// Each kind of macro: tick 0 selects entry 2, of four rows and a jump, and tick 2 takes a new
+// note, which starts the macro again unless the entry is free-running.
+TEST(PsgTone, NewNoteRestartsEachMacroKindUnlessFreeRunning) {
+  struct Kind {
+    const char* what;
+    int type;
+    uint8_t mask, byte;  // the field that selects entry 2; bits beyond the entry are ignored
+    uint32_t selector;   // without the free-running mark
+    uint32_t PsgChannel::*selector_word;
+    uint32_t PsgChannel::*pos;
+    uint8_t PsgTickFlags::*flag;
+    uint32_t row_size;
+  };
+  const std::vector<Kind> kinds = {
+      {"instrument", 4, kInstrument, 0x24, 3, &PsgChannel::ins_macro, &PsgChannel::ins_pos,
+       &PsgTickFlags::ins_macro_restarted, 3},
+      {"note offset", 5, kNoteOffset, 0x12, 2, &PsgChannel::arp_macro, &PsgChannel::arp_pos,
+       &PsgTickFlags::arp_restarted, 1},
+      {"period offset", 6, kSlide, 0x90, 2, &PsgChannel::bend_macro, &PsgChannel::bend_pos,
+       &PsgTickFlags::bend_restarted, 1},
+      {"volume", 7, kVolumeMacro, 0x12, 2, &PsgChannel::vol_macro, &PsgChannel::vol_pos,
+       &PsgTickFlags::vol_macro_restarted, 1},
+  };
+  for (const Kind& k : kinds) {
+    for (bool free_running : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << k.what << (free_running ? " free-running" : ""));
+      SongDescription song = psg_song(3);
+      song.macro(k.type, 2) =
+          k.type == 4 ? row_macro({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 0xF4, free_running)
+                      : byte_macro({0, 0, 0, 0}, 0xFC, free_running);
+      const Bytes fields = k.mask > kNote ? Bytes{k.byte, kC4} : Bytes{kC4, k.byte};
+      song.pattern(0).tracks[kToneColumn] = {masked_event(0, kNote | k.mask, fields),
+                                             masked_event(2, kNote, {kC4})};
+      auto run = play(song);
+      EXPECT_EQ(run->tone(0).*k.selector_word, k.selector | (free_running ? 0x80u : 0u));
+      EXPECT_EQ(run->tone_flags(0).*k.flag, 1);
+      EXPECT_EQ(run->tone(0).*k.pos, k.row_size);
+      EXPECT_EQ(run->tone_flags(2).*k.flag, free_running ? 0 : 1);
+      EXPECT_EQ(run->tone(2).*k.pos, (free_running ? 3 : 1) * k.row_size);
+    }
+  }
+}
+
+// An instrument entry the song does not have does nothing, and its rows are not counted.
+TEST(PsgTone, AbsentInstrumentEntryRunsNoRows) {
+  SongDescription song = psg_song(2);
+  song.pattern(0).tracks[kToneColumn] = {masked_event(0, kInstrument | kNote, {0x04, kC4})};
+  auto run = play(song);
+  EXPECT_EQ(run->tone(1).ins_macro, 3u);
+  EXPECT_EQ(run->tone(1).ins_pos, 0u);
 }
 
 TEST(PsgTone, NewNotesRestartMacrosUnlessFreeRunning) {
