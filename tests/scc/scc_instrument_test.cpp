@@ -63,6 +63,40 @@ TEST(SccWaveMacro, SuppressedEffectRowsRunInOneTickAndOnlyTheLastLoads) {
   EXPECT_EQ(run->channel(0).wave_b, 0u);  // command rows store no source
 }
 
+// A zero source operand means bank waveform 1 for the single-source effects but the
+// current waveform for the mix; the sources rows before set the current one to 4.
+TEST(SccWaveMacro, ZeroSourceOperandOfCommandRows) {
+  const struct {
+    const char* name;
+    uint8_t b0;
+    int bank_index;
+  } cases[] = {{"amplify", effect_row(1), 0}, {"mix, mode 0", effect_row(0), 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto song = song_with_instrument(
+        1, row_macro({{control_row(2), 0x00, 0x04}, {c.b0, 0x01, 0x00}}, 0xFA));
+    const auto run = play_scc(song);
+    EXPECT_EQ(run->wave(0), bank_wave(song, c.bank_index));
+    EXPECT_EQ(run->channel(0).wave_b, 3u);
+  }
+}
+
+// Phase rows: step b1 - 1 (above 7 counts negative), phase from b2, bit 7 of b2 suppresses.
+// A suppressed row lets the run go on, so the jump row brings it back twice in the tick.
+TEST(SccWaveMacro, PhaseRowsSetAndStepThePhase) {
+  const struct {
+    uint8_t b1, b2;
+    uint32_t phase, wave_load;
+  } cases[] = {{0x00, 0x00, 1, 17}, {0x10, 0x03, 3, 17}, {0x03, 0x83, 6, 0}, {0x00, 0x80, 3, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << int(c.b1) << " " << int(c.b2));
+    const auto run =
+        play_scc(song_with_instrument(1, row_macro({{effect_row(4), c.b1, c.b2}}, 0xFD)));
+    EXPECT_EQ(run->channel(0).fx_phase, c.phase);
+    EXPECT_EQ(run->channel(0).wave_load, c.wave_load);
+  }
+}
+
 TEST(SccWaveMacro, CommandRowParameterIsMaskedForSettingEffects) {
   // First parameter b1 - 1: 15 silences, 16 acts as setting 0 and copies.
   const struct {
