@@ -138,9 +138,18 @@ TEST_F(Program, ConvertedSongIsWrittenNextToTheSongFile) {
 TEST_F(Program, OutputThatCannotBeCreatedIsAnError) {
   write("song.sng", build_song(one_note_song()));
   std::filesystem::create_directory(dir.file("song.sng.i"));
-  const ProgramRun result = run({"song.sng"});
+  ProgramRun result = run({"song.sng"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.output, kBanner + "Error writing file!\n");
+
+  // A full disk: the file opens, but its contents do not land.
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  write("full.sng", build_song(one_note_song()));
+  std::filesystem::create_symlink("/dev/full", dir.file("full.sng.i"));
+  result = run({"full.sng"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output, kBanner + "Error writing file!\n");
+  EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 }
 
 }  // namespace
