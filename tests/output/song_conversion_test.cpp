@@ -23,6 +23,61 @@ std::string section(const std::string& label, const std::string& entries) {
   return kRule + label + "\r\n\r\n" + entries + "\r\n\r\n";
 }
 
+// The module of a song file converted without options.
+std::string converted_module(const SongDescription& song, const std::string& file_name) {
+  TempDir dir;
+  write_file(dir.file(file_name), build_song(song));
+  const ProgramRun run = run_program(dir, CONVZBL_BINARY, {file_name});
+  EXPECT_EQ(run.status, 0) << run.output;
+  const Bytes bytes = read_file(dir.file(file_name + ".i"));
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Everything up to the first position line of a module without samples and waveforms.
+std::string module_head(const std::string& title32, const std::string& base_name) {
+  return "; Zembrel replay format \r\n"
+         "; song title: " +
+         title32 +
+         "\r\n"
+         "\r\n"
+         "  ifndef cad  \r\n"
+         "  macro cad 1 \r\n"
+         "  exitmacro low ( high ( @1-4000h)*2+1),low @1\r\n"
+         "  endm\r\n"
+         "  endif\r\n"
+         "\r\n"
+         "  module song\r\n"
+         "\r\n"
+         "\r\n"
+         "\r\n"
+         "  output " +
+         base_name + ".wd\r\n" + kRule +
+         "sccwaves\r\n"
+         "\r\n"
+         "\r\n"
+         "\r\n"
+         "  output " +
+         base_name +
+         ".sd\r\n"
+         "\r\n"
+         "  phase 04000h\r\n"
+         "\r\n" +
+         kRule +
+         "position \r\n"
+         "\r\n";
+}
+
+// The envelope-parts section, which ends with one blank only, and the closing lines.
+std::string module_tail(const std::string& envelope_parts) {
+  return kRule + "ay_am_parts\r\n\r\n" + envelope_parts + "\r\n" + kRule +
+         "\r\n"
+         "songdataend\r\n"
+         "\r\n"
+         "  dephase\r\n"
+         "\r\n"
+         "  endmodule \r\n";
+}
+
 // Two positions of silence, 4 and 2 rows at one tick per row, looping back to the second.
 // Every channel rests through each position, so each part is a single rest code and too
 // short to be written on its own: the lists hold the codes inline. The envelope stream
@@ -36,46 +91,11 @@ TEST(SongConversion, SilentSongWithALoop) {
   song.restart_position = 1;
   song.pattern(0).row_count = 4;
   song.pattern(1).row_count = 2;
-  TempDir dir;
-  write_file(dir.file("quiet.song.sng"), build_song(song));
-  const ProgramRun run = run_program(dir, CONVZBL_BINARY, {"quiet.song.sng"});
-  ASSERT_EQ(run.status, 0) << run.output;
-  const Bytes bytes = read_file(dir.file("quiet.song.sng.i"));
-  const std::string module(bytes.begin(), bytes.end());
 
-  const std::string waves5 = "wl0000,cl0000,wl0000,cl0000,wl0000,cl0000,wl0000,cl0000,wl0000";
   const std::string expected =
-      "; Zembrel replay format \r\n"
-      "; song title: Silence" +
-      std::string(25, ' ') +
-      "\r\n"
-      "\r\n"
-      "  ifndef cad  \r\n"
-      "  macro cad 1 \r\n"
-      "  exitmacro low ( high ( @1-4000h)*2+1),low @1\r\n"
-      "  endm\r\n"
-      "  endif\r\n"
-      "\r\n"
-      "  module song\r\n"
-      "\r\n"
-      "\r\n"
-      "\r\n"
-      "  output quiet.wd\r\n" +
-      kRule +
-      "sccwaves\r\n"
-      "\r\n"
-      "\r\n"
-      "\r\n"
-      "  output quiet.sd\r\n"
-      "\r\n"
-      "  phase 04000h\r\n"
-      "\r\n" +
-      kRule +
-      "position \r\n"
-      "\r\n"
-      "  word 00004h,cl0000," +
-      waves5 +
-      ",al0000,al0000,al0000,nl0000,ml0000\r\n"
+      module_head("Silence" + std::string(25, ' '), "quiet") +
+      "  word 00004h,cl0000,wl0000,cl0000,wl0000,cl0000,wl0000,cl0000,wl0000,cl0000,wl0000,"
+      "al0000,al0000,al0000,nl0000,ml0000\r\n"
       ".loop\r\n"
       "  word 00002h,cl0001,wl0000,cl0001,wl0000,cl0001,wl0000,cl0001,wl0000,cl0001,wl0000,"
       "al0001,al0001,al0001,nl0001,ml0001\r\n"
@@ -90,18 +110,38 @@ TEST(SongConversion, SilentSongWithALoop) {
       section("ay_noise_parts", "") +
       section("ay_am_patlist",
               "ml0000\r\n  byte 00Eh,000h,000h,010h\r\nml0001\r\n  byte 00Ch\r\n") +
-      kRule +
-      "ay_am_parts\r\n"
+      module_tail("");
+  EXPECT_EQ(converted_module(song, "quiet.song.sng"), expected);
+}
+
+// Tone channels A and B play the same note (0x31: note index 49, period 428 = 1ACh) at full
+// volume for one 4-tick position; C stays silent. Both notes encode alike: the mixer code
+// 8Eh (tone on, noise off), the full code 16h ACh 0Fh, then a rest of 3 ticks (20h). The
+// part is used twice, so it is written once and both channels play one list referring to it.
+TEST(SongConversion, SharedTonePartIsWrittenOnceAndReferenced) {
+  SongDescription song;
+  song.title = "One note";
+  song.pattern(0).row_count = 4;
+  // Instrument field 3: mixer mode 1 set directly; note 0x31; volume 15.
+  song.pattern(0).tracks[5] = {masked_event(0, 0x91, {0x03, 0x31, 0x0F})};
+  song.pattern(0).tracks[6] = {masked_event(0, 0x91, {0x03, 0x31, 0x0F})};
+  song.macro(7, 0) = byte_macro({0x1E}, 0xFF);  // volume macro: level 15, held
+
+  const std::string expected =
+      module_head("One note" + std::string(24, ' '), "note") +
+      ".loop\r\n"
+      "  word 00004h,cl0000,wl0000,cl0000,wl0000,cl0000,wl0000,cl0000,wl0000,cl0000,wl0000,"
+      "al0000,al0000,al0002,nl0000,ml0000\r\n"
+      "  word 00000h,.loop\r\n"
       "\r\n"
       "\r\n" +
-      kRule +
-      "\r\n"
-      "songdataend\r\n"
-      "\r\n"
-      "  dephase\r\n"
-      "\r\n"
-      "  endmodule \r\n";
-  EXPECT_EQ(module, expected);
+      section("sccpatlist", "cl0000\r\n  byte 028h\r\n") + section("sccparts", "") +
+      section("sccwavlist", "wl0000\r\n  byte 000h\r\n") +
+      section("aypatlist", "al0000\r\n  byte cad(ap0000)\r\nal0002\r\n  byte 028h\r\n") +
+      section("ayparts", "ap0000\r\n  byte 08Eh,016h,0ACh,00Fh,020h\r\n  byte 000h\r\n") +
+      section("ay_noise_patlist", "nl0000\r\n  byte 014h\r\n") + section("ay_noise_parts", "") +
+      section("ay_am_patlist", "ml0000\r\n  byte 00Eh,000h,000h,010h\r\n") + module_tail("");
+  EXPECT_EQ(converted_module(song, "note.sng"), expected);
 }
 
 // The byte values of the "  byte" lines between a section label and the next rule.
