@@ -9,6 +9,7 @@
 #include "compile/volume_reduction.h"
 #include "frontend/used_samples.h"
 #include "output/song_module.h"
+#include "output/trace_report.h"
 #include "replay/replay.h"
 #include "scc/wave_collection.h"
 #include "sfx/sfx_compiler.h"
@@ -65,6 +66,9 @@ Status run_song_mode(Conversion& c) {
   if (settings.volume_reduction && settings.scc_level != 0) {
     scale_waveforms(c.waves, settings.scc_level);
   }
+  if (settings.trace_report) {
+    write_trace_report(ticks, c.waves, settings.wave_optimisation, c.output);
+  }
   const SongModuleInput module{c.song.header, settings,       settings.song_file, c.kit, c.waves,
                                c.positions,   start_position, restart_position,   c.scc, c.tone,
                                c.noise,       c.envelope};
@@ -89,6 +93,9 @@ Status run_effect_mode(Conversion& c) {
       });
   if (!status.is_ok()) return status;
   c.output.clear();
+  if (c.settings.trace_report) {
+    write_trace_report(ticks, c.waves, c.settings.wave_optimisation, c.output);
+  }
   write_effect_module(c.song.header, c.scc, c.scc_effect_count, c.tone, c.psg_effect_count,
                       c.output);
   return Status::ok();

@@ -23,7 +23,8 @@ bool has_three_byte_rows(int type) {
   return type == 0 || type == 4 || type == 9 || type == 14 || type == 19;
 }
 
-// Bounds-checked reading of the file; the first failure names what was being read.
+// Reads the file front to back. Callers ask has() before every read, so no read passes the
+// end of the loaded data.
 class FileReader {
  public:
   explicit FileReader(std::span<const uint8_t> file) : file_(file) {}
@@ -43,8 +44,8 @@ class FileReader {
   std::size_t offset_ = 0;
 };
 
-Status ends_early(const char* what, std::size_t offset) {
-  return Status::fail("Song file ends early: " + std::string(what) + " at byte offset " +
+Status ends_early(const std::string& what, std::size_t offset) {
+  return Status::fail("Song file ends early: " + what + " at byte offset " +
                       std::to_string(offset) + " is cut off");
 }
 
@@ -68,12 +69,12 @@ Status parse_track(FileReader& reader, uint32_t number, uint8_t* slot) {
   std::size_t used = 0;
   for (;;) {
     const std::size_t event_at = reader.offset();
-    if (!reader.has(1)) return ends_early(("track " + std::to_string(number)).c_str(), event_at);
+    if (!reader.has(1)) return ends_early("track " + std::to_string(number), event_at);
     std::size_t length = 1;
     if (reader.peek(0) != kTrackEnd) {
       length = event_length(reader);
       if (length == 0 || !reader.has(length)) {
-        return ends_early(("event of track " + std::to_string(number)).c_str(), event_at);
+        return ends_early("event of track " + std::to_string(number), event_at);
       }
     }
     if (used + length > kTrackSlotBytes) {
@@ -92,6 +93,10 @@ Status parse_track(FileReader& reader, uint32_t number, uint8_t* slot) {
   return Status::ok();
 }
 
+std::string macro_name(int type, int entry) {
+  return "macro type " + std::to_string(type) + " entry " + std::to_string(entry);
+}
+
 Status parse_macro(FileReader& reader, int type, int entry, uint8_t* slot) {
   const std::size_t entry_at = reader.offset();
   const std::size_t row_size = has_three_byte_rows(type) ? 3 : 1;
@@ -99,21 +104,17 @@ Status parse_macro(FileReader& reader, int type, int entry, uint8_t* slot) {
   for (;;) {
     const std::size_t row_at = reader.offset();
     if (!reader.has(1)) {
-      return ends_early(
-          ("macro type " + std::to_string(type) + " entry " + std::to_string(entry)).c_str(),
-          row_at);
+      return ends_early(macro_name(type, entry), row_at);
     }
     // The jump byte ends an entry and stands alone, also in 3-byte types.
     const bool is_jump = (reader.peek(0) & 0x80) != 0;
     const std::size_t length = is_jump ? 1 : row_size;
     if (!reader.has(length)) {
-      return ends_early(
-          ("macro type " + std::to_string(type) + " entry " + std::to_string(entry)).c_str(),
-          row_at);
+      return ends_early(macro_name(type, entry), row_at);
     }
     if (used + length > kMacroBytes) {
-      return Status::fail("Song file error: macro type " + std::to_string(type) + " entry " +
-                          std::to_string(entry) + " at byte offset " + std::to_string(entry_at) +
+      return Status::fail("Song file error: " + macro_name(type, entry) + " at byte offset " +
+                          std::to_string(entry_at) +
                           " is longer than 128 bytes (passes it at byte offset " +
                           std::to_string(row_at) + ")");
     }
@@ -152,7 +153,7 @@ Status parse_song(std::span<const uint8_t> file, SongModel& song, SongVerdict& v
   for (int number = 0; number < kPatternCount; ++number) {
     PatternRecord& pattern = song.patterns[number];
     const std::size_t record_at = reader.offset();
-    if (!reader.has(3)) return ends_early(("pattern " + std::to_string(number)).c_str(), record_at);
+    if (!reader.has(3)) return ends_early("pattern " + std::to_string(number), record_at);
     pattern.row_count = reader.byte();
     pattern.spare = reader.byte();
     std::fill(std::begin(pattern.track), std::end(pattern.track), 0u);
@@ -160,7 +161,7 @@ Status parse_song(std::span<const uint8_t> file, SongModel& song, SongVerdict& v
       reader.take(1);
       continue;
     }
-    if (!reader.has(3)) return ends_early(("pattern " + std::to_string(number)).c_str(), record_at);
+    if (!reader.has(3)) return ends_early("pattern " + std::to_string(number), record_at);
     const uint32_t mask =
         (uint32_t{reader.peek(0)} << 16) | (uint32_t{reader.peek(1)} << 8) | reader.peek(2);
     reader.take(3);
@@ -203,7 +204,7 @@ Status parse_song(std::span<const uint8_t> file, SongModel& song, SongVerdict& v
       continue;
     }
     if (!reader.has(kWaveBytes)) {
-      return ends_early(("waveform " + std::to_string(wave)).c_str(), reader.offset());
+      return ends_early("waveform " + std::to_string(wave), reader.offset());
     }
     std::memcpy(bank.data(), reader.take(kWaveBytes), kWaveBytes);
   }

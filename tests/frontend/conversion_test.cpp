@@ -150,5 +150,54 @@ TEST_F(Conversion, SampleSetsDecideWhichSamplesAreExported) {
   }
 }
 
+// Tick lines of a trace report: the 159-character comment lines ahead of the module header.
+int trace_tick_lines(const std::string& file, const std::string& header) {
+  const std::size_t module = file.find(header);
+  if (module == std::string::npos) return -1;
+  int ticks = 0;
+  for (std::size_t at = 0; at < module;) {
+    const std::size_t end = file.find("\r\n", at);
+    if (end - at == 159 && file[at] == ';') ++ticks;
+    at = end + 2;
+  }
+  return ticks;
+}
+
+TEST_F(Conversion, TraceReportComesAheadOfEitherModule) {
+  write("demo.sng", build_song(demo_song()));
+  ASSERT_EQ(run({"demo.sng", "-r"}).status, 0);
+  std::string file = text("demo.sng.i");
+  EXPECT_EQ(file.substr(0, 3), "\r\n;");  // the first position start gives an empty line
+  EXPECT_EQ(trace_tick_lines(file, "; Zembrel replay format \r\n"), 3 * 64 + 56);
+
+  ASSERT_EQ(run({"demo.sng", "-x", "-r"}).status, 0);
+  file = text("demo.sng.i");
+  EXPECT_EQ(trace_tick_lines(file, "; Zembrel sfx format\r\n"), 3 * 64 + 56);
+}
+
+TEST_F(Conversion, OutputPastTheBufferIsAnErrorAndWritesNoFile) {
+  // 256 positions of 64 rows at 7 ticks each: 114688 ticks, whose trace lines of 161 bytes
+  // alone pass the 16777216-byte buffer. The module without the trace fits easily.
+  SongDescription song;
+  song.speed = 0x77;
+  song.stop_position = 255;
+  song.loop_end_position = 255;
+  Track notes = {masked_event(0, 0x91, {0x00, 0x31, 0x0F})};
+  for (int row = 1; row < 64; ++row) notes.push_back(short_event(row, uint8_t(0x31 + row % 12)));
+  song.pattern(0).tracks[0] = notes;
+  song.macro(3, 0) = byte_macro({0x1E}, 0xFF);
+  write("long.sng", build_song(song));
+
+  ProgramRun result = run({"long.sng", "-r"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output,
+            kBanner + "Output too large: it passes 16777216 bytes, so long.sng.i is not written\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("long.sng.i")));
+
+  result = run({"long.sng"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(position_lines(text("long.sng.i")).size(), 256u + 1 + 1);  // with .loop
+}
+
 }  // namespace
 }  // namespace convzbl

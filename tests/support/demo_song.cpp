@@ -1,6 +1,7 @@
 #include "support/demo_song.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace convzbl::testing {
 
@@ -23,7 +24,7 @@ uint8_t signed_sample(double value) {
 
 WaveformBytes sine_wave() {
   WaveformBytes wave{};
-  for (int i = 0; i < 32; ++i) wave[i] = signed_sample(120 * std::sin(i * 2 * M_PI / 32));
+  for (int i = 0; i < 32; ++i) wave[i] = signed_sample(120 * std::sin(i * 2 * std::numbers::pi / 32));
   return wave;
 }
 
@@ -48,7 +49,7 @@ Bytes drum_sample() {
     const double amplitude = 120.0 * (12 - frame) / 12;
     for (int i = 0; i < 32; ++i) {
       const double grit = ((i * 7 + frame * 3) % 5 - 2) * frame * 2.0;
-      wave[i] = signed_sample(amplitude * std::sin(i * 2 * M_PI / 32 * (1 + frame / 4)) + grit);
+      wave[i] = signed_sample(amplitude * std::sin(i * 2 * std::numbers::pi / 32 * (1 + frame / 4)) + grit);
     }
     const Bytes data = data_frame(1024, wave);
     frames.insert(frames.end(), data.begin(), data.end());
