@@ -11,8 +11,8 @@ struct RunSettings {
   std::string song_file;  // first argument, exactly as typed
   std::string kit_file;   // second argument unless it begins with '-'; empty otherwise
 
-  bool halve_positions = false;  // -2
-  bool export_all = false;       // -e
+  bool halve_positions = false;               // -2
+  bool export_all = false;                    // -e
   std::array<bool, 16> instrument_samples{};  // -i, and all 16 with -x
   bool waves_ahead = false;                   // -m
   std::array<bool, 16> on_the_fly{};          // -o

@@ -15,10 +15,10 @@ struct SampleKit {
 
   std::vector<uint8_t> data;  // the kit's sample data area, zero where the kit gives nothing
   uint32_t data_length = 0;
-  std::array<uint32_t, 16> start{};   // byte offsets into data
-  std::array<int32_t, 16> length{};   // negative when start words are not ascending
-  bool valid = false;                 // the kit file was accepted
-  std::array<bool, 16> used{};        // the replay started the sample on some SCC channel
+  std::array<uint32_t, 16> start{};  // byte offsets into data
+  std::array<int32_t, 16> length{};  // negative when start words are not ascending
+  bool valid = false;                // the kit file was accepted
+  std::array<bool, 16> used{};       // the replay started the sample on some SCC channel
   bool samples_used = false;
 
   // Sample frames are read through this, so a sample that runs off the data area reads zeros.

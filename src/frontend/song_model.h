@@ -59,7 +59,9 @@ class SongModel {
 
   // Slot n holds track number n. Only slots 1..track_count may be read; the parser fills
   // every byte of those slots (zero behind the end byte).
-  uint8_t* track_slot(uint32_t track) { return &track_store_[std::size_t(track) * kTrackSlotBytes]; }
+  uint8_t* track_slot(uint32_t track) {
+    return &track_store_[std::size_t(track) * kTrackSlotBytes];
+  }
   const uint8_t* track_slot(uint32_t track) const {
     return &track_store_[std::size_t(track) * kTrackSlotBytes];
   }

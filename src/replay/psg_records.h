@@ -13,7 +13,7 @@ constexpr int kToneChannels = 3;
 struct PsgChannel {
   uint32_t ins_macro;  // 0 none, else entry + 1; bit 7 free-running
   uint32_t ins_pos;
-  uint32_t mixer_mode;   // bit 0 tone, bit 1 noise, bit 2 envelope
+  uint32_t mixer_mode;  // bit 0 tone, bit 1 noise, bit 2 envelope
   uint32_t env_control;
   uint32_t shape_cmd;  // shape command + 1 for this tick, 0 none
   uint32_t note;       // note x 2; 0 = silent

@@ -35,16 +35,16 @@ struct SccChannel {
 static_assert(sizeof(SccChannel) == 88);
 
 struct SccTickFlags {
-  uint8_t wave_macro_started;  // 0
-  uint8_t note_set;            // 1
-  uint8_t arp_restarted;       // 2
-  uint8_t bend_restarted;      // 3
-  uint8_t vol_macro_restarted; // 4
-  uint8_t volume_set;          // 5
-  uint8_t slide_set;           // 6
-  uint8_t wave_loaded;         // 7
-  uint8_t fx_params_set;       // 8
-  uint8_t fx_command;          // 9: a command byte, not a flag
+  uint8_t wave_macro_started;   // 0
+  uint8_t note_set;             // 1
+  uint8_t arp_restarted;        // 2
+  uint8_t bend_restarted;       // 3
+  uint8_t vol_macro_restarted;  // 4
+  uint8_t volume_set;           // 5
+  uint8_t slide_set;            // 6
+  uint8_t wave_loaded;          // 7
+  uint8_t fx_params_set;        // 8
+  uint8_t fx_command;           // 9: a command byte, not a flag
 };
 static_assert(sizeof(SccTickFlags) == 10);
 

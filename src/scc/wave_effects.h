@@ -27,7 +27,7 @@ void wave_quantize(WaveEffectTarget& target, uint8_t source, uint8_t setting);
 void wave_phase_mix(WaveEffectTarget& target, uint8_t source_p, uint8_t source_q, uint8_t phase,
                     uint8_t flag);
 void wave_multiply(WaveEffectTarget& target, uint8_t source, uint8_t setting);
-void wave_feedback_mix(WaveEffectTarget& target, uint8_t source_p, uint8_t source_q,
-                       uint8_t phase, uint8_t flag);
+void wave_feedback_mix(WaveEffectTarget& target, uint8_t source_p, uint8_t source_q, uint8_t phase,
+                       uint8_t flag);
 
 }  // namespace convzbl

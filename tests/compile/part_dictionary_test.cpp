@@ -253,6 +253,37 @@ TEST(TailSharing, ATailInsideABorrowedTailGoesToTheOwnerOfTheBytes) {
   EXPECT_EQ(stream.part_refs[1], 1);
 }
 
+// The borrowing is followed as far as it goes. f = 14 24 34 44 54 64 74 84; j1 = 06 A4 + f
+// keeps 06 A4; j2 = 0E D4 + j1 keeps 0E D4. k = 94 D4 + j1 has its longest tail with j2
+// (11 bytes); aligned past j2's code 0E D4 06 A4 it starts at offset 4 of j2, which is
+// offset 2 of j1, which is j1's borrowed tail: offset 0 of f.
+TEST(TailSharing, ATailFollowsABorrowingChainToTheLastOwner) {
+  StreamTables stream(kSccStreamLimits);
+  const Bytes f = {0x14, 0x24, 0x34, 0x44, 0x54, 0x64, 0x74, 0x84};
+  Bytes j1 = {0x06, 0xA4};
+  j1.insert(j1.end(), f.begin(), f.end());
+  Bytes j2 = {0x0E, 0xD4};
+  j2.insert(j2.end(), j1.begin(), j1.end());
+  Bytes k = {0x94, 0xD4};
+  k.insert(k.end(), j1.begin(), j1.end());
+  store_parts(stream, {f, j1, j2, k});
+  build_dictionary(stream);
+  ASSERT_EQ(stream.share_flag[1], 1);
+  EXPECT_EQ(stream.share_part[1], 0);
+  EXPECT_EQ(stream.own_length[1], 2);
+  ASSERT_EQ(stream.share_flag[2], 1);
+  EXPECT_EQ(stream.share_part[2], 1);
+  EXPECT_EQ(stream.share_offset[2], 0);
+  EXPECT_EQ(stream.own_length[2], 2);
+  ASSERT_EQ(stream.share_flag[3], 1);
+  EXPECT_EQ(stream.share_part[3], 0);
+  EXPECT_EQ(stream.share_offset[3], 0);
+  EXPECT_EQ(stream.own_length[3], 4);
+  EXPECT_EQ(stream.part_refs[0], 3);
+  EXPECT_EQ(stream.part_refs[1], 2);
+  EXPECT_EQ(stream.part_refs[2], 1);
+}
+
 // As above with f = 26 34 44 54 64: offset 1 of f lies inside its first code (26 34 44), so
 // no entry can be placed there and k keeps its bytes.
 TEST(TailSharing, ATailThatWouldEnterInsideACodeOfItsOwnerIsNotShared) {

@@ -232,6 +232,16 @@ TEST(SccEncoder, SampleCommands) {
          s.channel(1).wave_speed = 8;
        },
        {0x6C, 0x74, 0x10}},
+      {"stop, speed 2 and kind change in one tick: the speed wins, after the kind change",
+       [](SccScene& s) {
+         s.sound(0, 0x234, 9);
+         s.sample(1) = {0x25, 1};
+         s.events(1).stopped = 1;
+         s.events(1).speed_set = 1;
+         s.events(1).kind_changed = 1;
+         s.channel(1).wave_speed = 2;
+       },
+       {0x1C, 0x4C, 0x18}},
       {"kind changed from 2 to 1",
        [](SccScene& s) {
          s.sound(0, 0x234, 9);
@@ -244,6 +254,24 @@ TEST(SccEncoder, SampleCommands) {
     SccScene scene(3);
     c.setup(scene);
     EXPECT_EQ(scene.encode(1, 2), c.expected) << c.name;
+  }
+}
+
+TEST(SccEncoder, CutFlagsAndSpeedIndex) {
+  // Note set, arpeggio, bend and volume macro restarted, slide set: bytes 1, 2, 3, 4 and 6.
+  for (std::size_t byte = 0; byte < sizeof(SccTickFlags); ++byte) {
+    SccScene scene(2);
+    reinterpret_cast<uint8_t*>(&scene.flags(1))[byte] = 1;
+    const bool cuts = byte == 1 || byte == 2 || byte == 3 || byte == 4 || byte == 6;
+    EXPECT_EQ(scc_cut(scene.ticks, 0, 1), cuts) << "flag byte " << byte;
+    EXPECT_FALSE(scc_cut(scene.ticks, 1, 1)) << "flag byte " << byte << ", other channel";
+  }
+  // Only the low byte of the speed counts; a mask of more than one bit counts as 1.
+  const std::vector<std::pair<uint32_t, int>> speeds = {
+      {0, 0},  {1, 1},   {2, 2}, {4, 3},    {8, 4},     {16, 5},    {32, 6},
+      {64, 7}, {128, 8}, {3, 1}, {0xFF, 1}, {0x100, 0}, {0x180, 8}, {0x203, 1}};
+  for (const auto& [speed, index] : speeds) {
+    EXPECT_EQ(scc_speed_index(speed), index) << "speed " << speed;
   }
 }
 

@@ -55,7 +55,7 @@ TEST_F(Program, InputErrorsEndTheRunWithStatus1) {
       {{""}, "No inputfile"},
       {{"", "song.sng"}, "No inputfile"},
       {{"empty.sng"}, "Filesize error"},
-      {{"song.sng", "empty.smp"}, "Error opening file:empty.smp"},
+      {{"song.sng", "absent.smp"}, "Error opening file:absent.smp"},
       // The kit is loaded before the song is opened.
       {{"missing.sng", "missing.smp"}, "Error opening file:missing.smp"},
       {{"missing.sng", "empty.sng"}, "Filesize error"},

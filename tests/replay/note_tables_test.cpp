@@ -24,8 +24,8 @@ TEST(NoteTables, EnvelopePeriodTableStartsAt855) {
 TEST(NoteTables, VolumeTableRoundsToNearest) {
   EXPECT_EQ(scaled_volume(15, 15), 15);
   EXPECT_EQ(scaled_volume(0, 15), 0);
-  EXPECT_EQ(scaled_volume(8, 8), 4);   // 64 / 15 = 4.27
-  EXPECT_EQ(scaled_volume(7, 13), 6);  // 91 / 15 = 6.07
+  EXPECT_EQ(scaled_volume(8, 8), 4);    // 64 / 15 = 4.27
+  EXPECT_EQ(scaled_volume(7, 13), 6);   // 91 / 15 = 6.07
   EXPECT_EQ(scaled_volume(11, 11), 8);  // 121 / 15 = 8.07
   EXPECT_EQ(scaled_volume(9, 12), 7);   // 108 / 15 = 7.2
   EXPECT_EQ(scaled_volume(13, 8), 7);   // 104 / 15 = 6.93

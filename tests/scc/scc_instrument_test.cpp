@@ -152,6 +152,32 @@ TEST(SccWaveMacro, InstrumentsSwitchingToEachOtherStopAfter1024Rows) {
   }
 }
 
+// Link row: a link above 5 counts as none and b2 only sets a source; a real link loads
+// through b2 and stops the run. The parameter row keeps the low nibble of b1 - 1, and a
+// switch row without a target stops the instrument after loading its b2 waveform.
+TEST(SccWaveMacro, LinkParameterAndStopRows) {
+  SongDescription song = scc_song(2);
+  song.macro(0, 0) = row_macro({{control_row(0), 9, 3},
+                                {control_row(0), 2, 0x83},
+                                {control_row(4), 0x15, 0x86},
+                                {control_row(3), 0, 4}},
+                               0xF4);
+  song.pattern(0).tracks[0] = {masked_event(0, 0x80, {kSelectInstrument0})};
+  const auto run = play_scc(song);
+  EXPECT_EQ(run->channel(0).wave_b, 2u);
+  EXPECT_EQ(run->channel(0).wave_load, 3u);
+  EXPECT_EQ(run->channel(0).wave_pos, 6u);
+  EXPECT_EQ(run->flags(0).wave_loaded, 1);
+  // Channel 0 plays channel 1's waveform, which loads nothing.
+  EXPECT_EQ(run->wave(0), Waveform{});
+  EXPECT_EQ(run->channel(1).fx_param, 4u);
+  EXPECT_EQ(run->channel(1).wave_b, 3u);
+  EXPECT_EQ(run->channel(1).wave_load, 4u);
+  EXPECT_EQ(run->channel(1).wave_macro, 0u);
+  EXPECT_EQ(run->channel(1).instrument, 0u);
+  EXPECT_EQ(run->flags(1).fx_command, 2 * (control_row(3) - 1) + 1);
+}
+
 TEST(SccWaveMacro, SwitchToAbsentInstrumentStopsIt) {
   const auto run = play_scc(song_with_instrument(1, row_macro({{control_row(3), 9, 0}}, 0xFD)));
   EXPECT_EQ(run->channel(0).wave_macro, 0u);
@@ -195,6 +221,24 @@ TEST(SccPitch, PeriodOffsetMacroRunsOnlyWithoutSlide) {
   // With a slide the macro does not advance.
   EXPECT_EQ(run->period(2), 426u);
   EXPECT_EQ(run->channel(2).bend_pos, 2u);
+}
+
+// A portamento up to note 49 ends on the tick its offset would stop being negative: that
+// tick plays the plain period, without the period offset, and the macro resumes after it.
+TEST(SccPitch, PortamentoEndTickHasNoPeriodOffset) {
+  SongDescription song = scc_song(27);
+  song.macro(2, 0) = byte_macro({0x06, 0x0A}, 0xFE);  // +3, +5
+  song.pattern(0).tracks[0] = {short_event(0, 51), masked_event(1, 0x14, {0x80 | 49, 0x22})};
+  const auto run = play_scc(song);
+  EXPECT_EQ(run->period(0), 381u + 3 - 1);
+  EXPECT_EQ(run->channel(1).slide_mode, 5u);
+  // Offset 381 - 428 = -47 rises by 2 on every tick from tick 1.
+  for (uint32_t t = 1; t <= 23; ++t) EXPECT_EQ(run->period(t), 428 - 47 + 2 * t - 1) << t;
+  EXPECT_EQ(run->channel(24).slide_mode, 0u);
+  EXPECT_EQ(run->period(24), 427u);
+  EXPECT_EQ(run->channel(24).bend_pos, 1u);
+  EXPECT_EQ(run->period(25), 428u + 5 - 1);
+  EXPECT_EQ(run->period(26), 428u + 3 - 1);
 }
 
 TEST(SccVolume, DecayRowFadesOneLevelPerRead) {

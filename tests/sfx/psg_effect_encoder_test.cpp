@@ -88,6 +88,30 @@ TEST(PsgEffectEncoder, NoiseAndEnvelopeCodes) {
   EXPECT_EQ(encode(ticks, 5), expected);
 }
 
+TEST(PsgEffectEncoder, EnvelopeStartsFromHighByte255AndOnlyRunningEnvelopesCount) {
+  // Tick 0 has the envelope off: neither its period nor its shape becomes the previous one.
+  // Tick 1 turns it on with a period whose high byte is 255, which the starting period -1
+  // already has, so only the low byte is sent; the shape 8 differs from the starting 255.
+  SnapshotTables ticks(3);
+  clear_ticks(ticks, 3);
+  const int periods[3] = {0xFF20, 0xFF20, 0x0020};
+  const uint32_t mixers[3] = {0, kEnvelope, kEnvelope};
+  for (uint32_t t = 0; t < 3; ++t) {
+    set_psg(ticks, t, 2, mixers[t], 16);
+    set_psg_envelope(ticks, t, periods[t], 8);
+  }
+  const Bytes expected = {0x01,
+                          16,  // volume only
+                          (1 << 5) | 0x80,
+                          0x20,
+                          8,  // low byte and shape
+                          3 << 5,
+                          0x20,
+                          0x00,  // high byte changed: both bytes
+                          16};
+  EXPECT_EQ(encode(ticks, 3), expected);
+}
+
 TEST(PsgEffectEncoder, MarkerOfToneChannelBIsWrittenOnceBeforeTheFlagByte) {
   SnapshotTables ticks(3);
   clear_ticks(ticks, 3);

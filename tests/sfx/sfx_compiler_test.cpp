@@ -90,5 +90,27 @@ TEST(SfxCompiler, PsgPreparationsRunOnlyForPsgEffects) {
   }
 }
 
+TEST(SfxCompiler, NoisePreparationSeesTheVolumesTheTonePreparationSilenced) {
+  // In tick 1 channel A has the noise on and volume 9 but no note, so the tone preparation
+  // silences it; the noise preparation then finds no audible noise and holds register 6 at
+  // the 0 it started with instead of keeping 7.
+  SnapshotTables ticks(2);
+  clear_ticks(ticks, 2);
+  for (uint32_t t = 0; t < 2; ++t) set_psg(ticks, t, 2, 1, 9);
+  ticks.psg_channel_log.at(1, 0).mixer_mode = 2;
+  uint8_t* reg1 = ticks.psg_registers_log.at(1).bank[0];
+  reg1[8] = 9;
+  reg1[6] = 7;
+  ToneDeltas tone_deltas(2);
+  EnvelopeDeltas envelope_deltas(2);
+  StreamTables tone(kToneStreamLimits);
+  int32_t count = 0;
+  ASSERT_TRUE(compile_psg_effects(ticks, one_position(2), tone_deltas, envelope_deltas, tone, count)
+                  .is_ok());
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(reg1[8], 0);
+  EXPECT_EQ(reg1[6], 0);
+}
+
 }  // namespace
 }  // namespace convzbl

@@ -2,7 +2,7 @@
 // Runs the built convzbl binary the way a user would, for end-to-end tests:
 //
 //   TempDir dir;
-//   ProgramRun run = run_convzbl(dir, {"song.sng", "kit.smp", "-e"});
+//   ProgramRun run = run_program(dir, CONVZBL_BINARY, {"song.sng", "kit.smp", "-e"});
 //   EXPECT_EQ(run.status, 0);
 //   EXPECT_EQ(run.output, "Zembrel SCC+ song converter - v0.55\nOkido!\n");
 //

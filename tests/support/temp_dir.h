@@ -1,10 +1,10 @@
 #pragma once
 // A fresh directory per test for files a conversion reads and writes; removed afterwards.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <cstdint>
 
 namespace convzbl::testing {
 
