@@ -83,8 +83,10 @@ TEST(PsgAm, EventFieldsGiveTheEnvelopePeriod) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << int(c.mask) << " " << int(c.fields[0]));
-    SongDescription song = psg_song(2);
-    song.pattern(0).tracks[kAmTrack] = {masked_event(0, c.mask, c.fields)};
+    SongDescription song = psg_song(3);
+    // The event behind is read from the right byte only when the fields took theirs.
+    song.pattern(0).tracks[kAmTrack] = {masked_event(0, c.mask, c.fields),
+                                        masked_event(2, kValueField, {0x03})};
     auto run = play(song);
     EXPECT_EQ(run->am(0).value, c.value);
     EXPECT_EQ(run->am(0).base, c.value);
@@ -93,6 +95,7 @@ TEST(PsgAm, EventFieldsGiveTheEnvelopePeriod) {
     // No tone channel drives the envelope, so its registers follow the AM channel.
     EXPECT_EQ(run->envelope_period(0), c.value);
     EXPECT_EQ(run->envelope_period(1), c.value);
+    EXPECT_EQ(run->am(2).value, 0x0303u);
   }
 }
 
@@ -116,7 +119,7 @@ TEST(PsgAm, MacroRowsAddAndSubtractAmounts) {
   EXPECT_EQ(run->am(4).macro, 0u);
 }
 
-TEST(PsgAm, MacroAmountsWrapInSixteenBits) {
+TEST(PsgAm, MacroRowsWrapInSixteenBitsAndControlZeroChangesNothing) {
   struct Case {
     uint8_t high, control;
     uint32_t value, base;
@@ -124,6 +127,7 @@ TEST(PsgAm, MacroAmountsWrapInSixteenBits) {
   const std::vector<Case> cases = {
       {0xFF, 0x01, 0x0100, 0xFF00},  // 0xFF00 + 0x0200, this tick only
       {0x01, 0x02, 0xFF00, 0xFF00},  // 0x0100 - 0x0200, kept
+      {0x12, 0x00, 0x1200, 0x1200},  // control 0 ignores the amount
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.control));

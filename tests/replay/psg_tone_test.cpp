@@ -337,6 +337,7 @@ TEST(PsgTone, EnvelopeControlDerivesOnePeriodFromTheOther) {
       {1, 0x02, 428, kAm},
       {5, 0x82, (e * 16) & 0xFFF, e},
       {4, 0x80, 0, e},
+      {5, 0x86, e, e},
       {5, 0x87, e >> 1, e},
       {5, 0x88, e * 8, kAm},
       {1, 0x80, (e * 64) & 0xFFF, e},
