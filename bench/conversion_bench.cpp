@@ -3,8 +3,11 @@
 // 1020 ticks (68 rows at speed 0xFF), just below the tick limit: five SCC channels with
 // instruments whose wave macros run waveform effects, portamento and vibrato, a kit sample
 // on channel 4, three PSG tone channels with slides, the noise and envelope channels, and a
-// marker per position. A third benchmark times the song-mode stages one by one and checks
-// that, run that way, they give the same module text as run_conversion.
+// marker per position. The same song is converted with -q -v, and a shorter one with the
+// trace report. A song of 512 waveforms whose wave macros step through them in different
+// orders keeps the wave optimisation (-q) busy. The stage benchmarks time the song-mode
+// stages one by one and check that, run that way, they give the same module text as
+// run_conversion.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -187,21 +190,62 @@ SongDescription busy_song(int positions) {
   return song;
 }
 
+// Sixteen pairs of bank waveforms, each phase-mixed in 32 steps: 512 distinct waveforms.
+// Channel 0 meets each pair's steps in order (its notes restart the macro, so it asks for no
+// change itself) and then falls silent; channel 4 runs through them 15 steps at a time under
+// one macro, so nearly every step is a jump that the wave optimisation turns into a +1 step,
+// one renumbering pass after another. Channels 1-3 stay silent but are scanned every pass.
+SongDescription reordering_song() {
+  SongDescription song;
+  song.title = "wave order";
+  song.speed = 0x44;
+  for (int w = 0; w < 8; ++w) song.waveform(w) = ramp_waveform(-120 + 17 * w, 3 + 5 * w);
+  song.macro(0, 0) = row_macro({{0x05, 0x02, 0x00}}, 0xFD);  // phase mix, step 1
+  song.macro(0, 4) = row_macro({{0x05, 0x10, 0x00}}, 0xFD);  // phase mix, step 15
+  song.macro(3, 0) = byte_macro({0x1E}, 0xFF);
+  constexpr int kPairs = 16;
+  for (int p = 0; p < kPairs; ++p) {
+    Pattern& pattern = song.pattern(p);
+    pattern.row_count = 255;  // 1020 ticks at speed 0x44
+    const uint8_t a = uint8_t(p % 8), b = uint8_t((p / 8 + p + 1) % 8);
+    const uint8_t fields = kCommand | kParam1 | kParam2 | kNote | kVolumeMacro | kVolume;
+    // Events of one row take effect on consecutive ticks: 62 notes, one a tick, then off.
+    Track& first = pattern.tracks[0];
+    first = {masked_event(0, fields, {0x00, a, uint8_t(b + 1), 49, 0x00, 0x0F})};
+    for (int n = 1; n < 63; ++n) first.push_back(short_event(0, 49));
+    first.push_back(short_event(0, 0));
+    pattern.tracks[4] = {masked_event(0, fields, {0x08, a, uint8_t(b + 1), 49, 0x00, 0x0F})};
+  }
+  song.positions.resize(kPositions);
+  for (int p = 0; p < kPositions; ++p) song.positions[p] = uint8_t(p % kPairs);
+  song.stop_position = kPositions - 1;
+  song.loop_end_position = kPositions - 1;
+  return song;
+}
+
 struct SongFiles {
-  explicit SongFiles(int song_positions)
-      : positions(song_positions), song(build_song(busy_song(song_positions))) {}
+  SongFiles(int song_positions, const SongDescription& description, uint32_t position_ticks)
+      : positions(song_positions),
+        ticks_per_position(position_ticks),
+        song(build_song(description)) {}
   int positions;
+  uint32_t ticks_per_position;
   Bytes song;
   Bytes kit = build_kit(demo_kit());
 };
 
 const SongFiles& long_song() {
-  static const SongFiles files(kPositions);
+  static const SongFiles files(kPositions, busy_song(kPositions), kTicksPerPosition);
   return files;
 }
 
 const SongFiles& traced_song() {
-  static const SongFiles files(kTracedPositions);
+  static const SongFiles files(kTracedPositions, busy_song(kTracedPositions), kTicksPerPosition);
+  return files;
+}
+
+const SongFiles& wave_order_song() {
+  static const SongFiles files(kPositions, reordering_song(), 1020);
   return files;
 }
 
@@ -239,7 +283,7 @@ Status convert(const SongFiles& files, const std::string& options, Conversion& c
   if (status.is_ok() && conversion.output.overflowed()) {
     status = Status::fail("output exceeds the buffer");
   }
-  if (status.is_ok() && conversion.ticks.tick_count != files.positions * kTicksPerPosition) {
+  if (status.is_ok() && conversion.ticks.tick_count != files.positions * files.ticks_per_position) {
     status = Status::fail("replay ran " + std::to_string(conversion.ticks.tick_count) + " ticks");
   }
   return status;
@@ -292,6 +336,11 @@ void TracedBusySong(benchmark::State& state) {
   run_whole_conversion(state, traced_song(), "-q -v -r");
 }
 BENCHMARK(TracedBusySong)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void WaveOrderSong(benchmark::State& state) {
+  run_whole_conversion(state, wave_order_song(), "-q");
+}
+BENCHMARK(WaveOrderSong)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The trace report of the long song, to show that it overflows rather than being cut off.
 void LongBusySongTraceOverflows(benchmark::State& state) {
@@ -439,6 +488,11 @@ void StageBreakdownTraced(benchmark::State& state) {
   stage_breakdown(state, traced_song(), "-q -v -r");
 }
 BENCHMARK(StageBreakdownTraced)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void StageBreakdownWaveOrder(benchmark::State& state) {
+  stage_breakdown(state, wave_order_song(), "-q");
+}
+BENCHMARK(StageBreakdownWaveOrder)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace convzbl

@@ -13,23 +13,35 @@ namespace convzbl {
 
 namespace {
 
+// The ticks of one channel at which its lists set a waveform, in tick order over the whole
+// song, with the number the waveform had when the reordering began. The ticks between them
+// change nothing, and a run passes over them, so a pass only visits these.
+struct WaveChange {
+  int32_t tick;
+  int32_t wave;
+};
+
 struct Run {
   int32_t last_value;
   int32_t last_tick;
-  int32_t end;  // first tick after the run
+  std::size_t end;  // the first change after the run, or changes.size() at the song's end
 };
 
+// The number waveform `wave` has now: the reordering so far, applied once per lookup
+// instead of rewriting every list after each step.
+int32_t current_number(const std::array<int32_t, kMaxWaves>& numbering, int32_t wave) {
+  return wave >= 0 && wave < kMaxWaves ? numbering[wave] : wave;
+}
+
 // From a set value, a run goes on over ticks without change and steps of exactly +1.
-Run run_at(const std::vector<int32_t>& timeline, int32_t x) {
-  const int32_t length = int32_t(timeline.size());
-  Run run{timeline[x], x, x + 1};
-  while (run.end < length) {
-    const int32_t v = timeline[run.end];
-    if (v >= 0 && v != run.last_value + 1) break;
-    if (v >= 0) {
-      run.last_value = v;
-      run.last_tick = run.end;
-    }
+Run run_at(const std::vector<WaveChange>& changes, std::size_t first,
+           const std::array<int32_t, kMaxWaves>& numbering) {
+  Run run{current_number(numbering, changes[first].wave), changes[first].tick, first + 1};
+  while (run.end < changes.size()) {
+    const int32_t v = current_number(numbering, changes[run.end].wave);
+    if (v != run.last_value + 1) break;
+    run.last_value = v;
+    run.last_tick = changes[run.end].tick;
     ++run.end;
   }
   return run;
@@ -57,13 +69,25 @@ bool audible_throughout(const SnapshotTables& ticks, int ch, uint32_t from, uint
   return true;
 }
 
-void fill_timeline(const WaveTables& waves, const PositionTable& positions, int ch,
-                   std::vector<int32_t>& timeline) {
-  std::size_t x = 0;
-  for (int p = 0; p < positions.pn; ++p) {
-    const int n = ch * positions.pn + p;
-    const int32_t* seq = waves.seq(n);
-    for (int k = 0; k < waves.wave_list_info[n].tick_count; ++k) timeline[x++] = seq[k];
+// The lists of each channel, concatenated in position order, reduced to their changes.
+void gather_changes(const WaveTables& waves, const PositionTable& positions,
+                    std::array<std::vector<WaveChange>, kSccChannels>& changes) {
+  for (int ch = 0; ch < kSccChannels; ++ch) {
+    std::size_t count = 0;
+    for (int p = 0; p < positions.pn; ++p) {
+      const int n = ch * positions.pn + p;
+      const int32_t* seq = waves.seq(n);
+      for (int k = 0; k < waves.wave_list_info[n].tick_count; ++k) count += seq[k] >= 0;
+    }
+    changes[ch].reserve(count);
+    int32_t tick = 0;
+    for (int p = 0; p < positions.pn; ++p) {
+      const int n = ch * positions.pn + p;
+      const int32_t* seq = waves.seq(n);
+      for (int k = 0; k < waves.wave_list_info[n].tick_count; ++k, ++tick) {
+        if (seq[k] >= 0) changes[ch].push_back({tick, seq[k]});
+      }
+    }
   }
 }
 
@@ -76,27 +100,23 @@ void move_run_behind(int32_t b, int32_t e, int32_t g, std::array<int32_t, kMaxWa
 // One pass: the first channel in which a run of steps is followed, without a break in the
 // sound or its source, by a jump up to another run gets that run moved down; returns
 // whether it made a change (in wave_remap).
-bool renumbering_pass(const SnapshotTables& ticks, const PositionTable& positions,
-                      WaveTables& waves, std::vector<int32_t>& timeline) {
-  const int32_t length = int32_t(timeline.size());
+bool renumbering_pass(const SnapshotTables& ticks,
+                      const std::array<std::vector<WaveChange>, kSccChannels>& changes,
+                      const std::array<int32_t, kMaxWaves>& numbering, WaveTables& waves) {
   for (int ch = 0; ch < kSccChannels; ++ch) {
-    fill_timeline(waves, positions, ch, timeline);
-    int32_t x = 0;
-    while (x < length) {
-      if (timeline[x] < 0) {
-        ++x;
-        continue;
-      }
-      const Run before = run_at(timeline, x);
-      if (before.end == length) break;
-      x = before.end;
+    const std::vector<WaveChange>& channel = changes[ch];
+    std::size_t i = 0;
+    while (i < channel.size()) {
+      const Run before = run_at(channel, i, numbering);
+      if (before.end == channel.size()) break;
+      i = before.end;
       const int32_t b = before.last_value;
-      const int32_t e = timeline[x];
+      const int32_t e = current_number(numbering, channel[i].wave);
       const uint32_t y = uint32_t(before.last_tick);
-      if (e > b && continues(ticks, ch, y, uint32_t(x)) &&
-          audible_throughout(ticks, ch, y, uint32_t(x))) {
-        const Run after = run_at(timeline, x);
-        if (after.end == length) break;
+      const uint32_t x = uint32_t(channel[i].tick);
+      if (e > b && continues(ticks, ch, y, x) && audible_throughout(ticks, ch, y, x)) {
+        const Run after = run_at(channel, i, numbering);
+        if (after.end == channel.size()) break;
         move_run_behind(b, e, after.last_value, waves.wave_remap);
         return true;
       }
@@ -147,17 +167,24 @@ void permute_wave_table(WaveTables& waves) {
 void reorder_waveforms(const SnapshotTables& ticks, const PositionTable& positions,
                        WaveTables& waves) {
   permute_wave_table(waves);
-  std::vector<int32_t> timeline(ticks.tick_count);
+  std::array<std::vector<WaveChange>, kSccChannels> changes;
+  gather_changes(waves, positions, changes);
+  // The passes renumber through `numbering` (the number each waveform has now, by the
+  // number it had at the start); the lists and the table are rewritten once at the end.
+  // Each pass moves a block of numbers within the used ones, so the steps compose into one
+  // permutation and rewriting once gives what rewriting after every pass would.
   std::array<int32_t, kMaxWaves> numbering;
   for (int i = 0; i < kMaxWaves; ++i) numbering[i] = i;
   NumberingHistory history(waves.wave_count);
   history.add(numbering);
-  while (renumbering_pass(ticks, positions, waves, timeline)) {
-    apply_wave_remap(waves);
-    for (int i = 0; i < waves.wave_count; ++i) numbering[i] = waves.wave_remap[numbering[i]];
-    permute_wave_table(waves);
+  while (renumbering_pass(ticks, changes, numbering, waves)) {
+    for (int i = 0; i < kMaxWaves; ++i) numbering[i] = waves.wave_remap[numbering[i]];
+    for (int i = 0; i < kMaxWaves; ++i) waves.wave_remap[i] = i;
     if (!history.add(numbering)) break;
   }
+  waves.wave_remap = numbering;
+  apply_wave_remap(waves);
+  permute_wave_table(waves);
 }
 
 }  // namespace convzbl

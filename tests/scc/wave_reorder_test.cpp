@@ -147,6 +147,27 @@ TEST(WaveReorderTest, MovesARunAndTheWaveformsItJumpedOver) {
   EXPECT_EQ(wave_lookup(*waves, numbered_wave(1).data()), 3);
 }
 
+TEST(WaveReorderTest, LaterPassesWorkOnTheNumbersEarlierOnesGave) {
+  // Channel 0 sets the table order 0-3 and never asks for a change. The first pass turns
+  // channel 1's 0, 2, 1 into 0, 1, 2 by swapping 1 and 2, so channel 2's 0, 3, -, 2 now reads
+  // 0, 3, -, 1; the second pass moves 3 behind 0, and 1, 2 behind it: 3 -> 1, 1 -> 2, 2 -> 3.
+  // Then channel 1 reads 0, 2, 3 to the end of the song and channel 2 0, 1, -, 2: no change.
+  WaveTicks log(5);
+  for (int t = 0; t < 4; ++t) log.load(t, 0, t);
+  log.load(0, 1, 0);
+  log.load(1, 1, 2);
+  log.load(2, 1, 1);
+  log.set_wave_macro(0, 5, 1, 3);
+  log.load(0, 2, 0);
+  log.load(1, 2, 3);
+  log.load(3, 2, 2);
+  log.set_wave_macro(0, 5, 2, 7);
+  auto waves = run_lists(log, positions_of({5}), true);
+  EXPECT_EQ(table_of(*waves), waves_numbered({0, 3, 2, 1}));
+  EXPECT_EQ(wave_lookup(*waves, numbered_wave(3).data()), 1);
+  EXPECT_EQ(wave_lookup(*waves, numbered_wave(1).data()), 3);
+}
+
 TEST(WaveReorderTest, NumberingThatComesBackEndsTheReordering) {
   // 0, 1, 0, 2, -, 0 under one macro: every pass swaps 1 and 2, so the second pass returns
   // to the first numbering and the reordering stops there.
