@@ -26,7 +26,7 @@ TEST(EnvelopeStream, TailIsAlignedPastTheThreeByteFullCode) {
   EXPECT_EQ(part_bytes(envelope, 0), (Bytes{0x5E, 0x55, 0x01, 0x2A, 0x05, 0x32, 0x08}));
   EXPECT_EQ(part_bytes(envelope, 1), (Bytes{0x0E, 0x55, 0x01, 0x2A, 0x05, 0x32, 0x08}));
   // 22 05 32 32 folds to 2A 05 32. Six bytes are common, but the tail can only start after
-  // the full code of part 0.
+  // the full code of part #0.
   EXPECT_EQ(envelope.share_flag[1], 1);
   EXPECT_EQ(envelope.share_part[1], 0);
   EXPECT_EQ(envelope.share_offset[1], 3);

@@ -217,7 +217,7 @@ TEST(TailSharing, ACopyOfAnEarlierPartSharesNothing) {
   EXPECT_EQ(stream.share_flag[1], 1);
   EXPECT_EQ(stream.part_same[2], 1);
   EXPECT_EQ(stream.share_flag[2], 0);
-  EXPECT_EQ(stream.part_refs[0], 2);  // its segment and part 1
+  EXPECT_EQ(stream.part_refs[0], 2);  // its segment and part #1
   EXPECT_EQ(stream.part_refs[1], 2);  // its segment and the copy's
 }
 
@@ -320,13 +320,13 @@ TEST(PatternLists, InlineShortAndSingleUseParts_ReferenceTheOthers) {
   const Bytes single = {0x06, 0x02, 0x0E, 0x54};  // used once
   const Bytes tail_owner = {0x16, 0xAB, 0x0C, 0x10, 0xA4, 0x18, 0x94};
   const Bytes tail_user = {0x26, 0x01, 0x08, 0x10, 0xA4, 0x18, 0x94};
-  store_parts(stream, {{0, 0, shared},      // part 0
-                       {0, 0, {0x10}},      // part 1, 1 byte: always inline
-                       {0, 1, single},      // part 2
-                       {1, 0, shared},      // part 3 = part 0
-                       {1, 0, {0x10}},      // part 4 = part 1
-                       {1, 1, tail_owner},  // part 5
-                       {2, 0, tail_user},   // part 6 shares part 5's tail
+  store_parts(stream, {{0, 0, shared},      // part #0
+                       {0, 0, {0x10}},      // part #1, 1 byte: always inline
+                       {0, 1, single},      // part #2
+                       {1, 0, shared},      // part #3 = part #0
+                       {1, 0, {0x10}},      // part #4 = part #1
+                       {1, 1, tail_owner},  // part #5
+                       {2, 0, tail_user},   // part #6 shares part #5's tail
                        {2, 1, {0x14, 0x24}}});
   build_dictionary(stream);
   ASSERT_TRUE(build_pattern_lists(positions_of({1, 1}), stream).is_ok());

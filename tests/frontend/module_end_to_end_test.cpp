@@ -192,14 +192,14 @@ TEST(ModuleEndToEnd, PsgToneWithNoiseAndMarker) {
 // once per note; its second row loads nothing, so each wave list is C4h 00h (waveform 0, then
 // 4 ticks without change), the same list in both positions.
 //
-// Part 0 (C-4): 16h ABh 0Fh, E4h D4h C4h, 10h. Part 1 (D-4): 16h 7Ch 0Fh, then the same
-// 4 bytes, which begin on a code boundary of part 0 (after its 3-byte full code): part 1
-// keeps 3 bytes and jumps to offset 3 of part 0. Part 0 is used by its segment and by that
-// jump, part 1 shares a tail: both are written on their own and referenced from the lists;
-// part 0 carries the entry label .j0003 on a line of its own ahead of the shared bytes.
+// Part #0 (C-4): 16h ABh 0Fh, E4h D4h C4h, 10h. Part #1 (D-4): 16h 7Ch 0Fh, then the same
+// 4 bytes, which begin on a code boundary of part #0 (after its 3-byte full code): part #1
+// keeps 3 bytes and jumps to offset 3 of part #0. Part #0 is used by its segment and by that
+// jump, part #1 shares a tail: both are written on their own and referenced from the lists;
+// part #0 carries the entry label .j0003 on a line of its own ahead of the shared bytes.
 //
 // Segments are numbered channel by channel, so the silent channels' rests (30h, 5 ticks)
-// are parts 2 to 9 and their lists 2 to 9, all equal to list 2. The wave lists are numbered
+// are parts #2 to #9 and their lists 2 to 9, all equal to list 2. The wave lists are numbered
 // the same way: channel 0's two lists (0 and 1, equal) and the silent ones from 2 on. The
 // envelope's full code makes its first list differ from its second (0Eh 00h 00h and 4 ticks
 // of rest, 14h; then 18h). The loop index is restart 1 minus start 0: .loop before the

@@ -87,7 +87,7 @@ TEST(CodeLength, AgreesWithTheStreamEncoders) {
 TEST(PatternLists, CodesAreItemsAndReferencesNameTheirPart) {
   auto scc = std::make_unique<StreamTables>(kSccStreamLimits);
   // Nine codes of 2, 3, 4 and 1 bytes and two references; the reference bytes 25 34 name
-  // part 1234h.
+  // part #1234h.
   add_list(*scc, {0x08, 0x01, 0xA2, 0x02, 0x03, 0x0E, 0x04, 0x05, 0x06, 0x10, 0x25, 0x34, 0x14,
                   0x18, 0x1C, 0x01, 0x07, 0x20});
   add_list(*scc, {0x08, 0x01}, 0);  // a duplicate is not written
@@ -103,10 +103,10 @@ TEST(PatternLists, CodesAreItemsAndReferencesNameTheirPart) {
 
 TEST(Parts, EntryLabelsAndTheLineRuleAroundThem) {
   auto scc = std::make_unique<StreamTables>(kSccStreamLimits);
-  // Part 0: eight one-byte codes, then the tail that part 1 jumps into.
+  // Part #0: eight one-byte codes, then the tail that part #1 jumps into.
   add_part(*scc, {0x10, 0x14, 0x18, 0x1C, 0x20, 0x24, 0x28, 0x2C, 0x30, 0xA4, 0x18, 0x94});
   add_sharing_part(*scc, {0x04, 0x30, 0xA4, 0x18, 0x94}, 0, 8, 1);
-  // Part 2 is entered at its first byte by part 3.
+  // Part #2 is entered at its first byte by part #3.
   add_part(*scc, {0x1C, 0x1C, 0x1C, 0x1C});
   add_sharing_part(*scc, {0x08, 0x05, 0x1C, 0x1C, 0x1C, 0x1C}, 2, 0, 2);
   // Not written: a copied-in part and a part nothing uses.
@@ -134,9 +134,9 @@ TEST(Parts, EntryLabelsAndTheLineRuleAroundThem) {
 
 TEST(Parts, JumpsIntoABorrowedTailLandInThePartThatHoldsIt) {
   auto tone = std::make_unique<StreamTables>(kToneStreamLimits);
-  // Part 1 keeps 10 and borrows 30 A4 18 94 from offset 2 of part 0. Part 2 asks for offset 2
-  // of part 1, inside what part 1 borrowed (A4, offset 3 of part 0), and part 3 for offset 2
-  // of part 2, two borrowings deep (18, offset 4 of part 0).
+  // Part #1 keeps 10 and borrows 30 A4 18 94 from offset 2 of part #0. Part #2 asks for offset 2
+  // of part #1, inside what part #1 borrowed (A4, offset 3 of part #0), and part #3 for offset 2
+  // of part #2, two borrowings deep (18, offset 4 of part #0).
   add_part(*tone, {0x10, 0x14, 0x30, 0xA4, 0x18, 0x94});
   add_sharing_part(*tone, {0x10, 0x30, 0xA4, 0x18, 0x94}, 0, 2, 1);
   add_sharing_part(*tone, {0x0C, 0xA4, 0x18, 0x94}, 1, 2, 1);
