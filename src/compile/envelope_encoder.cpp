@@ -58,10 +58,7 @@ CodeShape envelope_code_shape(uint8_t b) {
 
 Status encode_envelope_segment(const SnapshotTables& ticks, const EnvelopeDeltas& deltas,
                                const Segment& segment, PartBytes& part) {
-  if (segment.length < 1 || segment.length > kSegmentTickLimit) {
-    return Status::fail(segment_name(segment) + " covers " + std::to_string(segment.length) +
-                        " ticks; a part covers 1 to " + std::to_string(kSegmentTickLimit));
-  }
+  if (Status fits = check_segment_fits(segment_name(segment), segment); !fits.is_ok()) return fits;
   const uint32_t first = uint32_t(segment.first_tick);
   const int32_t length = segment.length;
 

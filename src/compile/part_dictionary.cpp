@@ -26,6 +26,12 @@ std::span<const uint8_t> part_bytes(const StreamTables& stream, int32_t part) {
 
 }  // namespace
 
+Status check_segment_fits(const std::string& where, const Segment& segment) {
+  if (segment.length >= 1 && segment.length <= kSegmentTickLimit) return Status::ok();
+  return Status::fail(where + " covers " + std::to_string(segment.length) +
+                      " ticks; a part covers 1 to " + std::to_string(kSegmentTickLimit));
+}
+
 Status segment_stream(const PositionTable& positions, const StreamCoding& coding,
                       StreamTables& stream) {
   stream.segment_count = 0;

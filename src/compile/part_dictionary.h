@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 
 #include "common/status.h"
 #include "compile/position_table.h"
@@ -55,6 +56,10 @@ struct StreamCoding {
   // nullptr for a stream that shares no tails (noise).
   CodeLengthRule code_length = nullptr;
 };
+
+// The work arrays of an encoder hold kSegmentTickLimit ticks: refuses a segment outside
+// 1..kSegmentTickLimit ticks, naming it as `where`.
+Status check_segment_fits(const std::string& where, const Segment& segment);
 
 // Resets the stream and fills its segment table, channel by channel, position by position.
 // Fails for a segment over kSegmentTickLimit ticks or more segments than the tables hold.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "output/module_labels.h"
+#include "support/converted_module.h"
 #include "support/demo_song.h"
 #include "support/kit_builder.h"
 #include "support/run_program.h"
@@ -21,25 +22,6 @@ namespace {
 using namespace convzbl::testing;
 
 const std::string kRule = ";" + std::string(120, '-') + "\r\n";
-
-// The module that the program writes for a song file (and a kit, when given), converted
-// with the given options.
-std::string converted(const SongDescription& song, const std::string& file_name,
-                      const std::vector<std::string>& options = {},
-                      const KitDescription* kit = nullptr) {
-  TempDir dir;
-  write_file(dir.file(file_name), build_song(song));
-  std::vector<std::string> args = {file_name};
-  if (kit) {
-    write_file(dir.file("kit.smp"), build_kit(*kit));
-    args.push_back("kit.smp");
-  }
-  args.insert(args.end(), options.begin(), options.end());
-  const ProgramRun run = run_program(dir, CONVZBL_BINARY, args);
-  EXPECT_EQ(run.status, 0) << run.output;
-  const Bytes bytes = read_file(dir.file(file_name + ".i"));
-  return std::string(bytes.begin(), bytes.end());
-}
 
 std::string byte_value(uint8_t value) {
   char text[8];

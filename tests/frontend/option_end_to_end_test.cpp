@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/converted_module.h"
 #include "support/kit_builder.h"
 #include "support/run_program.h"
 #include "support/song_builder.h"
@@ -16,24 +17,6 @@ namespace convzbl {
 namespace {
 
 using namespace convzbl::testing;
-
-// The output file of a conversion of the song (with the kit, when given) and the options.
-std::string converted(const SongDescription& song, const std::string& file_name,
-                      const std::vector<std::string>& options,
-                      const KitDescription* kit = nullptr) {
-  TempDir dir;
-  write_file(dir.file(file_name), build_song(song));
-  std::vector<std::string> args = {file_name};
-  if (kit) {
-    write_file(dir.file("kit.smp"), build_kit(*kit));
-    args.push_back("kit.smp");
-  }
-  args.insert(args.end(), options.begin(), options.end());
-  const ProgramRun run = run_program(dir, CONVZBL_BINARY, args);
-  EXPECT_EQ(run.status, 0) << run.output;
-  const Bytes bytes = read_file(dir.file(file_name + ".i"));
-  return std::string(bytes.begin(), bytes.end());
-}
 
 // The lines that follow a section label and its blank, up to the next empty line (each line
 // with its CR LF); "<missing>" when the label is not in the module.
