@@ -1,0 +1,28 @@
+#pragma once
+// The songs the benchmarks convert, shared with tools/make_bench_songs so their modules can be
+// written to disk and compared between builds.
+//
+// busy_song: a long, busy song of `positions` positions of 1020 ticks (68 rows at speed 0xFF):
+// five SCC channels with instruments whose wave macros run waveform effects, portamento and
+// vibrato, a kit sample on channel 4 (it plays the demo kit), three PSG tone channels with
+// slides, the noise and envelope channels, and a marker per position.
+// reordering_song: 512 waveforms whose wave macros step through them in different orders, to
+// keep the wave optimisation (-q) busy; 256 positions of 1020 ticks.
+
+#include <cstdint>
+
+#include "support/song_builder.h"
+
+namespace convzbl::testing {
+
+constexpr int kBusyPositions = 256;
+// The trace report takes 161 bytes a tick: 90 positions of it still fit the output buffer.
+constexpr int kTracedBusyPositions = 90;
+constexpr uint32_t kBusyTicksPerPosition = 68 * 15;
+constexpr int kReorderingPositions = 256;
+constexpr uint32_t kReorderingTicksPerPosition = 1020;
+
+SongDescription busy_song(int positions);
+SongDescription reordering_song();
+
+}  // namespace convzbl::testing
