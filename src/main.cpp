@@ -9,9 +9,9 @@
 #include "frontend/conversion.h"
 #include "frontend/conversion_run.h"
 #include "frontend/file_io.h"
-#include "frontend/kit_parser.h"
 #include "frontend/sample_export.h"
-#include "frontend/song_parser.h"
+#include "song/kit_parser.h"
+#include "song/song_parser.h"
 
 namespace {
 

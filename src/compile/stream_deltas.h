@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "replay/psg_records.h"
+#include "replay/psg/psg_records.h"
+#include "replay/scc/scc_records.h"
 #include "replay/snapshot_tables.h"
-#include "scc/scc_records.h"
 
 namespace convzbl {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/run_settings.h"
+#include "song/run_settings.h"
 
 namespace convzbl {
 

@@ -7,11 +7,11 @@
 #include "compile/scc_stream.h"
 #include "compile/tone_stream.h"
 #include "compile/volume_reduction.h"
+#include "compile/waves/wave_collection.h"
 #include "frontend/used_samples.h"
 #include "output/song_module.h"
 #include "output/trace_report.h"
 #include "replay/replay.h"
-#include "scc/wave_collection.h"
 #include "sfx/sfx_compiler.h"
 #include "sfx/sfx_module.h"
 

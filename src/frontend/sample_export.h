@@ -4,9 +4,9 @@
 #include <string>
 
 #include "common/status.h"
-#include "frontend/run_settings.h"
-#include "frontend/sample_kit.h"
 #include "output/output_buffer.h"
+#include "song/run_settings.h"
+#include "song/sample_kit.h"
 
 namespace convzbl {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Finds the kit samples the replay started on some SCC channel.
 
-#include "frontend/sample_kit.h"
 #include "replay/snapshot_tables.h"
+#include "song/sample_kit.h"
 
 namespace convzbl {
 

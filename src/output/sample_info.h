@@ -3,9 +3,9 @@
 // song starts it and how the replay gets it: as an instrument sample loaded with the waveforms,
 // or from the kit in ROM (on the fly or by default).
 
-#include "frontend/run_settings.h"
-#include "frontend/sample_kit.h"
 #include "output/output_buffer.h"
+#include "song/run_settings.h"
+#include "song/sample_kit.h"
 
 namespace convzbl {
 

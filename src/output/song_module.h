@@ -9,11 +9,11 @@
 
 #include "compile/position_table.h"
 #include "compile/stream_tables.h"
-#include "frontend/run_settings.h"
-#include "frontend/sample_kit.h"
-#include "frontend/song_model.h"
+#include "compile/waves/wave_tables.h"
 #include "output/output_buffer.h"
-#include "scc/wave_tables.h"
+#include "song/run_settings.h"
+#include "song/sample_kit.h"
+#include "song/song_model.h"
 
 namespace convzbl {
 

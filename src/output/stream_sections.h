@@ -3,9 +3,9 @@
 // parts with their entry labels, and the SCC wave lists.
 
 #include "compile/stream_tables.h"
+#include "compile/waves/wave_tables.h"
 #include "output/code_tokens.h"
 #include "output/output_buffer.h"
-#include "scc/wave_tables.h"
 
 namespace convzbl {
 

@@ -1,7 +1,7 @@
 #include "output/trace_report.h"
 
+#include "compile/waves/wave_collection.h"
 #include "output/emitters.h"
-#include "scc/wave_collection.h"
 
 namespace convzbl {
 

@@ -3,9 +3,9 @@
 // channel does, as the snapshots stand after compilation, then a dump of the collected
 // waveforms. Every line is empty or a comment, so the module still assembles.
 
+#include "compile/waves/wave_tables.h"
 #include "output/output_buffer.h"
 #include "replay/snapshot_tables.h"
-#include "scc/wave_tables.h"
 
 namespace convzbl {
 

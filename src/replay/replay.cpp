@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "replay/psg_mixer.h"
-#include "replay/psg_noise_am.h"
-#include "replay/psg_tone_channel.h"
+#include "replay/psg/psg_mixer.h"
+#include "replay/psg/psg_noise_am.h"
+#include "replay/psg/psg_tone_channel.h"
 #include "replay/replay_clock.h"
+#include "replay/scc/scc_channel_steps.h"
 #include "replay/tick_recording.h"
 #include "replay/track_framing.h"
-#include "scc/scc_channel_steps.h"
 
 namespace convzbl {
 namespace {

@@ -2,10 +2,10 @@
 // The replay: plays the song tick by tick from its start position, as the machine's replay
 // routine would, and records every channel record and register image of each tick.
 
-#include "frontend/run_settings.h"
-#include "frontend/sample_kit.h"
-#include "frontend/song_model.h"
 #include "replay/snapshot_tables.h"
+#include "song/run_settings.h"
+#include "song/sample_kit.h"
+#include "song/song_model.h"
 
 namespace convzbl {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "frontend/song_model.h"
 #include "replay/replay_state.h"
+#include "song/song_model.h"
 
 namespace convzbl {
 

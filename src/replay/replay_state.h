@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "frontend/run_settings.h"
-#include "frontend/sample_kit.h"
-#include "frontend/song_model.h"
-#include "replay/psg_records.h"
+#include "replay/psg/psg_records.h"
+#include "replay/scc/scc_state.h"
 #include "replay/snapshot_tables.h"
-#include "scc/scc_state.h"
+#include "song/run_settings.h"
+#include "song/sample_kit.h"
+#include "song/song_model.h"
 
 namespace convzbl {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "common/lazy_array.h"
-#include "replay/psg_records.h"
-#include "scc/scc_records.h"
+#include "replay/psg/psg_records.h"
+#include "replay/scc/scc_records.h"
 
 namespace convzbl {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "compile/stream_tables.h"
-#include "frontend/song_model.h"
 #include "output/output_buffer.h"
+#include "song/song_model.h"
 
 namespace convzbl {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "replay_run.h"
+#include "replay/replay_run.h"
 
 namespace convzbl::testing {
 namespace {

@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "frontend/run_settings.h"
-#include "frontend/sample_kit.h"
-#include "frontend/song_model.h"
-#include "frontend/song_parser.h"
 #include "replay/replay.h"
 #include "replay/snapshot_tables.h"
+#include "song/run_settings.h"
+#include "song/sample_kit.h"
+#include "song/song_model.h"
+#include "song/song_parser.h"
 #include "support/song_builder.h"
 
 namespace convzbl::testing {

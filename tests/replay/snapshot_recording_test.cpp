@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <fstream>
 
-#include "replay_run.h"
+#include "replay/replay_run.h"
 #include "support/allocation_counter.h"
 
 namespace convzbl::testing {

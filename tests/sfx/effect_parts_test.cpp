@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "effect_ticks.h"
 #include "sfx/effect_selection.h"
+#include "sfx/effect_ticks.h"
 
 namespace convzbl {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "effect_ticks.h"
+#include "sfx/effect_ticks.h"
 
 namespace convzbl {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "effect_ticks.h"
+#include "sfx/effect_ticks.h"
 
 namespace convzbl {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "effect_ticks.h"
+#include "sfx/effect_ticks.h"
 
 namespace convzbl {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "effect_ticks.h"
 #include "output/buffer_text.h"
 #include "sfx/effect_parts.h"
 #include "sfx/effect_selection.h"
+#include "sfx/effect_ticks.h"
 
 namespace convzbl {
 namespace {

@@ -1,7 +1,7 @@
 #include "support/song_fixture.h"
 
-#include "frontend/kit_parser.h"
-#include "frontend/song_parser.h"
+#include "song/kit_parser.h"
+#include "song/song_parser.h"
 
 namespace convzbl::testing {
 

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/sample_kit.h"
-#include "frontend/song_model.h"
+#include "song/sample_kit.h"
+#include "song/song_model.h"
 #include "support/kit_builder.h"
 #include "support/song_builder.h"
 

@@ -1,0 +1,87 @@
+#include "compile/waves/wave_sequences.h"
+
+#include "compile/waves/wave_collection.h"
+
+namespace convzbl {
+
+namespace {
+
+void build_one_sequence(const SnapshotTables& ticks, const WaveTables& waves,
+                        const WaveListInfo& info, int32_t* seq) {
+  const int ch = info.channel;
+  int32_t last = -1;
+  // A waveform loaded while the channel is silent is recorded at its first audible tick,
+  // and only when it differs from the one recorded last.
+  bool pending = false;
+  for (int32_t k = 0; k < info.tick_count; ++k) {
+    const uint32_t t = uint32_t(info.first_tick + k);
+    const SccRegisters& registers = ticks.scc_registers_log.at(t);
+    const bool loaded = ticks.scc_tick_flags_log.at(t, ch).wave_loaded != 0;
+    if (registers.volume[ch] == 0) {
+      if (loaded) pending = true;
+      continue;
+    }
+    if (loaded) {
+      // Waveforms left out of a full table are not found and record no change.
+      const int f = wave_lookup(waves, registers.wave[ch]);
+      if (f >= 0) {
+        seq[k] = f;
+        last = f;
+      }
+      pending = false;
+    } else if (pending) {
+      const int f = wave_lookup(waves, registers.wave[ch]);
+      if (f >= 0 && f != last) {
+        seq[k] = f;
+        last = f;
+      }
+      pending = false;
+    }
+  }
+}
+
+}  // namespace
+
+void build_wave_sequences(const SnapshotTables& ticks, const PositionTable& positions,
+                          WaveTables& waves) {
+  const int pn = positions.pn;
+  waves.wave_list_count = kSccChannels * pn;
+  for (int n = 0; n < waves.wave_list_count; ++n) {
+    int32_t* seq = waves.seq(n);
+    for (int k = 0; k < kWaveSeqTicks; ++k) seq[k] = -1;
+  }
+  for (int ch = 0; ch < kSccChannels; ++ch) {
+    for (int p = 0; p < pn; ++p) {
+      const int n = ch * pn + p;
+      waves.wave_list_info[n] = {p, positions.pos_start[p], positions.pos_length[p], ch};
+      build_one_sequence(ticks, waves, waves.wave_list_info[n], waves.seq(n));
+    }
+  }
+}
+
+void apply_wave_remap(WaveTables& waves) {
+  for (int n = 0; n < waves.wave_list_count; ++n) {
+    int32_t* seq = waves.seq(n);
+    for (int k = 0; k < waves.wave_list_info[n].tick_count; ++k) {
+      if (seq[k] >= 0 && seq[k] < kMaxWaves) seq[k] = waves.wave_remap[seq[k]];
+    }
+  }
+}
+
+void number_used_waveforms(WaveTables& waves) {
+  waves.wave_used.fill(0);
+  for (int n = 0; n < waves.wave_list_count; ++n) {
+    const int32_t* seq = waves.seq(n);
+    for (int k = 0; k < waves.wave_list_info[n].tick_count; ++k) {
+      if (seq[k] >= 0 && seq[k] < kMaxWaves) waves.wave_used[seq[k]] = 1;
+    }
+  }
+  for (int i = 0; i < kMaxWaves; ++i) waves.wave_remap[i] = i;
+  int next = 0;
+  for (int i = 0; i < waves.wave_count; ++i) {
+    if (waves.wave_used[i]) waves.wave_remap[i] = next++;
+  }
+  apply_wave_remap(waves);
+}
+
+}  // namespace convzbl

@@ -1,0 +1,80 @@
+#pragma once
+// Plays a song built by the test builder (with an optional kit) through the whole replay
+// and keeps the snapshot tables, so SCC tests can check the channels tick by tick.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "replay/replay.h"
+#include "replay/snapshot_tables.h"
+#include "song/run_settings.h"
+#include "song/sample_kit.h"
+#include "song/song_model.h"
+#include "support/kit_builder.h"
+#include "support/song_builder.h"
+#include "support/song_fixture.h"
+
+namespace convzbl::testing {
+
+// One pattern of `rows` rows at one tick per row: the song lasts exactly `rows` ticks.
+inline SongDescription scc_song(int rows) {
+  SongDescription song;
+  song.speed = 0x11;
+  song.stop_position = 0;
+  song.loop_end_position = 0xFF;
+  song.pattern(0).row_count = rows;
+  for (int w = 0; w < kBankWaveforms; ++w) song.waveform(w) = ramp_waveform(w * 16 - 100, w + 1);
+  return song;
+}
+
+struct SccRun {
+  SongModel song;
+  SampleKit kit;
+  RunSettings settings;
+  SnapshotTables ticks{256};
+
+  const SccChannel& channel(uint32_t tick, int ch = 0) const {
+    return ticks.scc_channel_log.at(tick, ch);
+  }
+  const SccTickFlags& flags(uint32_t tick, int ch = 0) const {
+    return ticks.scc_tick_flags_log.at(tick, ch);
+  }
+  const SccSampleTick& sample_tick(uint32_t tick, int ch = 0) const {
+    return ticks.scc_sample_tick_log.at(tick, ch);
+  }
+  const SccSampleEvents& sample_events(uint32_t tick, int ch = 0) const {
+    return ticks.scc_sample_events_log.at(tick, ch);
+  }
+  const SccRegisters& registers(uint32_t tick) const { return ticks.scc_registers_log.at(tick); }
+  uint32_t period(uint32_t tick, int ch = 0) const {
+    const SccRegisters& r = registers(tick);
+    return r.period[ch][0] | (uint32_t(r.period[ch][1]) << 8);
+  }
+  Waveform wave(uint32_t tick, int ch = 0) const {
+    Waveform w{};
+    for (int i = 0; i < kWaveBytes; ++i) w[i] = registers(tick).wave[ch][i];
+    return w;
+  }
+};
+
+// Builds, parses and plays; heap-allocated because the tables are large.
+inline std::unique_ptr<SccRun> play_scc(const SongDescription& description,
+                                        const std::optional<KitDescription>& kit = std::nullopt,
+                                        const RunSettings& settings = RunSettings{}) {
+  auto run = std::make_unique<SccRun>();
+  run->settings = settings;
+  EXPECT_TRUE(parse_into(description, run->song));
+  if (kit) {
+    EXPECT_TRUE(parse_kit_into(*kit, run->kit));
+  }
+  replay(run->song, run->kit, run->settings, run->ticks);
+  return run;
+}
+
+inline Waveform bank_wave(const SongDescription& song, int w) {
+  return song.waveforms.at(w);
+}
+
+}  // namespace convzbl::testing
