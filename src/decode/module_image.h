@@ -1,0 +1,32 @@
+#pragma once
+// A module text assembled the way the module's assembler would assemble it: the bytes of each
+// file its `output` lines name, at the addresses the assembler gives them, and the address of
+// every label. The module parser fills it from the text alone; the decoder, the binary writer
+// and the portable-source writer read it.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace convzbl {
+
+struct ModuleFile {
+  std::string name;            // as its `output` line names it; "" where the module names none
+  uint32_t origin = 0;         // the address of bytes[0]
+  std::vector<uint8_t> bytes;  // what the assembler writes into the file
+};
+
+struct ModuleLabel {
+  int file = 0;          // index into ModuleImage::files
+  uint32_t address = 0;  // the address the assembler gives the label (phase-relative)
+};
+
+struct ModuleImage {
+  std::string module_name;  // "song" or "sfx0"
+  std::vector<ModuleFile> files;
+  // Local labels under their full name ("cp0000.j0003"), global ones as written ("sccwaves").
+  std::map<std::string, ModuleLabel> labels;
+};
+
+}  // namespace convzbl
