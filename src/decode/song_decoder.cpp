@@ -173,7 +173,7 @@ Status decode_song_module(const ModuleImage& image, const SampleFiles& samples,
       for (int k = 0; k < kSccChannels; ++k) {
         status = scc[k].tick(scc_codes[k]);
         if (status.is_ok()) status = play_sample_frame(scc[k].sample, samples, clock.tick_phase);
-        if (status.is_ok()) status = waves[k].tick(wave_memory);
+        if (status.is_ok()) status = waves[k].tick(data);
         SccVoice& voice = tick.scc[k];
         if (status.is_ok() && scc[k].sample.playing) {
           voice.sample = scc[k].sample.number;
