@@ -102,6 +102,11 @@ int32_t scc_tick_item(const SnapshotTables& ticks, const SccDeltas& deltas, int 
     if (events.stopped) command = kSccSampleStop;
     if (events.speed_set && command == 0) command = kSccSampleSpeed;
     if (events.kind_changed) kind_changed = kSccKindChangedBit;
+  } else if (tick > 0 && ticks.scc_sample_events_log.at(tick, channel).started) {
+    // An instrument sample (kind 0) replacing a sample the routine plays from its file: the
+    // new one travels as waveform loads, so the old one must be stopped here.
+    const SccSampleTick& before = ticks.scc_sample_tick_log.at(tick - 1, channel);
+    if (before.state != 0 && before.kind != 0) command = kSccSampleStop;
   }
   return code + 4 * command + kind_changed;
 }
