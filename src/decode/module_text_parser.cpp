@@ -300,7 +300,7 @@ class ModuleAssembler {
     if (name[0] != '.') scope_ = full;
     if (current_file_ < 0) open_default_file();
     if (writing_) return Status::ok();
-    const ModuleLabel label{current_file_, address_};
+    const ModuleLabel label{current_file_, address_, line_->number};
     if (!image_.labels.emplace(std::move(full), label).second) {
       return fail("label " + full_name(name) + " defined twice");
     }
@@ -327,7 +327,10 @@ class ModuleAssembler {
 
   void open_default_file() { open_file(""); }
   void open_file(std::string name) {
-    image_.files.push_back({std::move(name), address_, {}});
+    ModuleFile file;
+    file.name = std::move(name);
+    file.origin = address_;
+    image_.files.push_back(std::move(file));
     file_sizes_.push_back(0);
     current_file_ = static_cast<int>(image_.files.size()) - 1;
   }
@@ -367,11 +370,13 @@ class ModuleAssembler {
       std::string_view inner = trim(item.substr(3));
       if (inner.size() >= 2 && inner.front() == '(' && inner.back() == ')') {
         if (!cad_defined_) return fail("cad used where its macro is not defined");
+        if (size != 1) return fail("cad in a word list");
         inner = trim(inner.substr(1, inner.size() - 2));
         if (!is_label_name(inner)) return fail("cad needs a label");
         uint32_t address = 0;
         if (writing_) {
           if (Status status = label_address(inner, address); !status.is_ok()) return status;
+          note_reference(ModuleReference::Kind::cad, inner);
         }
         if (Status status = put(cad_first_byte(address), size); !status.is_ok()) return status;
         return put(cad_second_byte(address), size);
@@ -389,11 +394,19 @@ class ModuleAssembler {
           return fail("label " + std::string(item) + " does not fit a byte");
         }
         value &= 0xFFFF;
+        note_reference(size == 1 ? ModuleReference::Kind::byte : ModuleReference::Kind::word, item);
       }
     } else {
       return fail("bad item " + std::string(item));
     }
     return put(value, size);
+  }
+
+  // Called before the value's bytes are put, so the offset is where they go.
+  void note_reference(ModuleReference::Kind kind, std::string_view label) {
+    if (current_file_ < 0) open_default_file();
+    ModuleFile& file = image_.files[current_file_];
+    file.references.push_back({static_cast<uint32_t>(file.bytes.size()), kind, full_name(label)});
   }
 
   Status put(uint32_t value, int size) {
@@ -406,6 +419,7 @@ class ModuleAssembler {
       return fail("phase moves the address inside the bytes of a file");
     }
     if (writing_) {
+      if (size == 2) file.word_items.push_back(static_cast<uint32_t>(file.bytes.size()));
       file.bytes.push_back(static_cast<uint8_t>(value));
       if (size == 2) file.bytes.push_back(static_cast<uint8_t>(value >> 8));
     }

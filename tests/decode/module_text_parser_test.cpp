@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -92,6 +93,20 @@ TEST(ModuleTextParser, AssemblesFilesAndLabelsOfASongModule) {
   EXPECT_EQ(image.find_label("cp0000.j0001")->file, 1);
   EXPECT_EQ(image.find_label("w0000")->file, 0);
   EXPECT_EQ(image.find_label(".j0001"), nullptr);
+  EXPECT_EQ(image.find_label("cp0000")->line, 6 + 15);
+
+  // How the text spelled them: word items, and references to labels.
+  EXPECT_EQ(image.files[1].word_items, (std::vector<uint32_t>{0, 2, 4, 6}));
+  ASSERT_EQ(image.files[1].references.size(), 3u);
+  const std::vector<std::tuple<uint32_t, ModuleReference::Kind, std::string>> references = {
+      {2, ModuleReference::Kind::word, "cp0000"},
+      {6, ModuleReference::Kind::word, "position.loop"},
+      {10, ModuleReference::Kind::cad, "cp0000.j0001"}};
+  for (std::size_t i = 0; i < references.size(); ++i) {
+    const ModuleReference& reference = image.files[1].references[i];
+    EXPECT_EQ(std::make_tuple(reference.offset, reference.kind, reference.label), references[i]);
+  }
+  EXPECT_TRUE(image.files[0].references.empty());
 }
 
 // Without a phase the first file starts at address 0; bytes run on across output lines.
@@ -190,6 +205,7 @@ TEST(ModuleTextParser, ErrorsNameTheLine) {
       {{"  module a", "  module b"}, "Module line 8: module inside module a: \"  module b\""},
       {{"1abc"}, "Module line 7: bad label 1abc: \"1abc\""},
       {{"  byte cad()"}, "Module line 7: cad needs a label: \"  byte cad()\""},
+      {{"x", "  word cad(x)"}, "Module line 8: cad in a word list: \"  word cad(x)\""},
   };
   for (const auto& [lines, message] : cases) {
     ModuleImage image;
