@@ -28,8 +28,8 @@ Status check_address_limit(const ModuleImage& image, const std::string& module_f
         last_label = &label;
       }
     }
-    std::string message = "The data of " + binary_file_name(file, module_file) +
-                          " passes address FFFFh";
+    std::string message =
+        "The data of " + binary_file_name(file, module_file) + " passes address FFFFh";
     if (last) message += " after label " + *last;
     return Status::fail(message);
   }

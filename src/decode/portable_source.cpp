@@ -32,9 +32,8 @@ Status check_portable_names(const ModuleImage& image) {
   for (const auto& [name, label] : image.labels) {
     const auto [at, fresh] = taken.emplace(folded(portable_label(name)), &name);
     if (!fresh) {
-      return Status::fail("Labels " + *at->second + " and " + name +
-                          " would both be named " + portable_label(name) +
-                          " in the portable source");
+      return Status::fail("Labels " + *at->second + " and " + name + " would both be named " +
+                          portable_label(name) + " in the portable source");
     }
   }
   return Status::ok();
@@ -132,7 +131,8 @@ std::string file_source(const ModuleImage& image, int index, const std::string& 
                                : hex_value(file.bytes[offset] | file.bytes[offset + 1] << 8, 4));
       offset += 2;
     } else {
-      body.item(kDb, reference ? portable_label(reference->label) : hex_value(file.bytes[offset], 2));
+      body.item(kDb,
+                reference ? portable_label(reference->label) : hex_value(file.bytes[offset], 2));
       offset += 1;
     }
   }
