@@ -19,23 +19,12 @@ struct Line {
   int number = 0;         // from 1
 };
 
-// The title line holds the title's 32 bytes as stored, which may include CR or LF; it is
-// taken whole when a CR LF follows them, so a title cannot break the module into bogus lines.
 std::vector<Line> split_lines(std::string_view text) {
-  static constexpr std::string_view kTitleLead = "; song title: ";
-  constexpr std::size_t kTitleLine = 14 + 32;
   std::vector<Line> lines;
   std::size_t at = 0;
   int number = 0;
   while (at < text.size()) {
     ++number;
-    if (text.compare(at, kTitleLead.size(), kTitleLead) == 0 &&
-        text.size() >= at + kTitleLine + 2 && text[at + kTitleLine] == '\r' &&
-        text[at + kTitleLine + 1] == '\n') {
-      lines.push_back({text.substr(at, kTitleLine), number});
-      at += kTitleLine + 2;
-      continue;
-    }
     std::size_t end = text.find('\n', at);
     const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
     if (end == std::string_view::npos) end = text.size();

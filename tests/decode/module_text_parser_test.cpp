@@ -167,15 +167,6 @@ TEST(ModuleTextParser, SoundEffectModuleGoesToOneUnnamedFile) {
   EXPECT_TRUE(empty.files[0].bytes.empty());
 }
 
-// A title holds any 32 bytes, CR and LF among them; the line is still the title line.
-TEST(ModuleTextParser, TitleWithLineEndsStaysOneLine) {
-  const std::string title = std::string("a\r\nb\nc\r", 7) + std::string(25, ' ');
-  const ModuleImage image = parsed(module_text({"; Zembrel sfx format", "; song title: " + title,
-                                                "", "  module sfx0", "nc00", "  byte 001h"}));
-  ASSERT_EQ(image.files.size(), 1u);
-  EXPECT_EQ(image.files[0].bytes, std::vector<uint8_t>{0x01});
-}
-
 TEST(ModuleTextParser, ErrorsNameTheLine) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"  byte 001h,", "  frob 1"}, "Module line 7: empty item: \"  byte 001h,\""},
