@@ -7,26 +7,17 @@
 #include <vector>
 
 #include "decode/module_text_parser.h"
+#include "decode/module_texts.h"
 #include "decode/portable_source.h"
 
 namespace convzbl {
 namespace {
 
-std::string lines(const std::vector<std::string>& all) {
-  std::string text;
-  for (const std::string& line : all) text += line + "\r\n";
-  return text;
-}
-
-const std::vector<std::string> kCadBlock = {
-    "  ifndef cad  ", "  macro cad 1 ", "  exitmacro low ( high ( @1-4000h)*2+1),low @1",
-    "  endm",         "  endif",        ""};
+using namespace convzbl::testing;
 
 ModuleImage parsed(const std::vector<std::string>& module) {
-  std::vector<std::string> all = kCadBlock;
-  all.insert(all.end(), module.begin(), module.end());
   ModuleImage image;
-  const Status status = parse_module_text(lines(all), image);
+  const Status status = parse_module_text(with_cad_block(module), image);
   EXPECT_TRUE(status.is_ok()) << status.message();
   return image;
 }
@@ -118,7 +109,7 @@ TEST(PortableSource, SpellsOutLabelsItemsAndReferences) {
   ASSERT_TRUE(portable_sources(parsed(kLowSong), "t.sng.i", sources).is_ok());
   ASSERT_EQ(sources.size(), 2u);
   EXPECT_EQ(sources[0].name, "t.wd.asm");
-  EXPECT_EQ(text_of(sources[0]), lines({
+  EXPECT_EQ(text_of(sources[0]), module_text({
                                      "; t.wd.asm: plain Z80 source of the bytes of t.wd",
                                      "",
                                      "  org 03F00h",
@@ -130,7 +121,7 @@ TEST(PortableSource, SpellsOutLabelsItemsAndReferences) {
                                  }));
   EXPECT_EQ(sources[1].name, "t.sd.asm");
   EXPECT_EQ(text_of(sources[1]),
-            lines({
+            module_text({
                 "; t.sd.asm: plain Z80 source of the bytes of t.sd",
                 "",
                 "sccwaves equ 03F00h",
@@ -159,8 +150,9 @@ TEST(PortableSource, EffectModule) {
   ASSERT_TRUE(portable_sources(parsed(module), "bank.sng.i", sources).is_ok());
   ASSERT_EQ(sources.size(), 1u);
   EXPECT_EQ(sources[0].name, "bank.sng.bin.asm");
-  EXPECT_EQ(text_of(sources[0]),
-            lines({"; bank.sng.bin.asm: plain Z80 source of the bytes of bank.sng.bin", "", "nc00:",
+  EXPECT_EQ(
+      text_of(sources[0]),
+      module_text({"; bank.sng.bin.asm: plain Z80 source of the bytes of bank.sng.bin", "", "nc00:",
                    "  db 000h,001h,002h,003h,004h,005h,006h,007h,008h,009h,00Ah,00Bh,00Ch,00Dh,"
                    "00Eh,00Fh",
                    "  db 010h"}));

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "decode/module_texts.h"
 #include "support/converted_module.h"
 #include "support/demo_song.h"
 
@@ -17,23 +18,6 @@ namespace convzbl {
 namespace {
 
 using namespace convzbl::testing;
-
-// The lines joined with CR LF, as the program ends every line.
-std::string module_text(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
-const std::vector<std::string> kCadBlock = {
-    "  ifndef cad  ", "  macro cad 1 ", "  exitmacro low ( high ( @1-4000h)*2+1),low @1",
-    "  endm",         "  endif",        ""};
-
-std::string with_cad_block(const std::vector<std::string>& lines) {
-  std::vector<std::string> all = kCadBlock;
-  all.insert(all.end(), lines.begin(), lines.end());
-  return module_text(all);
-}
 
 ModuleImage parsed(const std::string& text) {
   ModuleImage image;
