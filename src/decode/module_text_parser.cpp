@@ -152,7 +152,7 @@ class ModuleAssembler {
   }
 
   bool skipping() const {
-    return std::find(conditions_.begin(), conditions_.end(), false) != conditions_.end();
+    return false_conditions_ != 0;
   }
 
   Status read_line(std::string_view text) {
@@ -213,16 +213,19 @@ class ModuleAssembler {
 
   Status open_condition(bool holds) {
     conditions_.push_back(holds);
+    if (!holds) ++false_conditions_;
     condition_lines_.push_back(line_);
     return Status::ok();
   }
   Status flip_condition() {
     if (conditions_.empty()) return fail("else without ifdef or ifndef");
     conditions_.back() = !conditions_.back();
+    false_conditions_ += conditions_.back() ? -1 : 1;
     return Status::ok();
   }
   Status close_condition() {
     if (conditions_.empty()) return fail("endif without ifdef or ifndef");
+    if (!conditions_.back()) --false_conditions_;
     conditions_.pop_back();
     condition_lines_.pop_back();
     return Status::ok();
@@ -430,6 +433,7 @@ class ModuleAssembler {
   std::string scope_;  // the last global label, owner of local ones
 
   std::vector<bool> conditions_;
+  int false_conditions_ = 0;  // how many of them do not hold: lines are skipped while any
   std::vector<const Line*> condition_lines_;
   bool in_macro_ = false;
   Line macro_line_;

@@ -130,6 +130,17 @@ TEST(ModuleTextParser, CadReferenceBelowAndAbove4000h) {
   }
 }
 
+// A second cad block is skipped (cad is defined by then); nested blocks and else.
+TEST(ModuleTextParser, ConditionalBlocks) {
+  std::vector<std::string> lines = kCadBlock;
+  lines.insert(lines.end(), {"  ifdef cad", "  byte 1", "  else", "  byte 2", "  endif",
+                             "  ifndef cad", "  ifdef cad", "  byte 3", "  else", "  byte 5",
+                             "  endif", "  else", "  byte 4", "  endif"});
+  const ModuleImage image = parsed(with_cad_block(lines));
+  ASSERT_EQ(image.files.size(), 1u);
+  EXPECT_EQ(image.files[0].bytes, (std::vector<uint8_t>{1, 4}));
+}
+
 TEST(ModuleTextParser, SoundEffectModuleGoesToOneUnnamedFile) {
   const ModuleImage image = parsed(module_text({
       "; Zembrel sfx format",
