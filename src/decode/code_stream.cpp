@@ -8,8 +8,8 @@ namespace {
 constexpr int kMaxJumpsPerCode = 256;
 }  // namespace
 
-uint32_t reference_address(uint8_t first, uint8_t second) {
-  return 0x4000 + ((uint32_t(first >> 1) << 8) | second);
+uint32_t reference_distance(uint8_t first, uint8_t second) {
+  return (uint32_t(first >> 1) << 8) | second;
 }
 
 void CodeStream::start_list(uint32_t address) {
@@ -26,10 +26,11 @@ Status CodeStream::code_start(uint8_t& first) {
       uint8_t second = 0;
       status = memory_->byte(at + 1, second);
       if (!status.is_ok()) return status;
-      const uint32_t target = reference_address(first, second);
+      const uint32_t distance = reference_distance(first, second);
+      uint32_t target = 0x4000 + distance;
+      if (!memory_->holds(target)) target = (0xC000 + distance) & 0xFFFF;
       if (!memory_->holds(target)) {
-        return Status::fail("Reference at " + hex_address(at) + " leads to " +
-                            hex_address(target) + ", outside the song data");
+        return Status::fail("Reference at " + hex_address(at) + " leads outside the song data");
       }
       if (!in_part_) return_pc_ = at + 2;
       in_part_ = true;

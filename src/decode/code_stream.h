@@ -11,9 +11,12 @@
 
 namespace convzbl {
 
-// The address a two-byte reference names: its first byte holds bits 8-14 of the distance
-// from 4000h (shifted left once, bit 0 set), its second byte the low byte.
-uint32_t reference_address(uint8_t first, uint8_t second);
+// The distance from 4000h that a two-byte reference holds: its first byte carries bits
+// 8-14 (shifted left once, bit 0 set), its second byte bits 0-7. Fifteen bits name an
+// address within any 32 KiB window, so a reference is read as the address of the song data
+// that has this distance: 4000h + distance, or that plus 8000h (modulo 10000h) when the
+// data lies there.
+uint32_t reference_distance(uint8_t first, uint8_t second);
 
 class CodeStream {
  public:
