@@ -1,104 +1,108 @@
-// The binaries alone, placed where a user's program puts them, play what the module plays:
-// the decoder reads them through the only two addresses the replay routine is given (the
-// song data's start, which holds the position table, and the waveforms' start).
+// The binaries alone, placed where a program that includes them puts them, play what the song
+// played. The decoder is given nothing but the two files and the two addresses the replay
+// routine is given (the waveforms' start and the song data's start, where the position table
+// is): a module text that holds just those bytes, at those addresses, under those labels.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "decode/module_binaries.h"
-#include "decode/module_decoder.h"
 #include "decode/module_text_parser.h"
-#include "decode/stream_comparison.h"
+#include "frontend/command_line.h"
 #include "support/bench_songs.h"
 #include "support/demo_song.h"
+#include "support/random_song.h"
+#include "support/round_trip.h"
 #include "support/run_program.h"
 
-namespace convzbl {
+namespace convzbl::testing {
 namespace {
 
-using namespace convzbl::testing;
+std::string byte_lines(const std::vector<uint8_t>& bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    text += i % 16 == 0 ? "  byte " : ",";
+    text += std::string("0") + kHex[bytes[i] >> 4] + kHex[bytes[i] & 15] + "h";
+    if (i % 16 == 15 || i + 1 == bytes.size()) text += "\r\n";
+  }
+  return text;
+}
 
-struct Converted {
-  std::string module;
-  SampleFiles samples;
-};
+std::string phase_line(uint32_t address) {
+  char line[32];
+  std::snprintf(line, sizeof line, "  phase 0%04Xh\r\n", address);
+  return line;
+}
 
-Converted convert(const SongDescription& song, const std::vector<std::string>& options) {
+// With -m the waveforms sit at the phase address and the song data right behind them;
+// without it the song data sits at the phase address and the waveforms anywhere.
+std::string module_of_binaries(const std::vector<NamedBytes>& binaries,
+                               const RunSettings& settings) {
+  const uint32_t waves_at = settings.waves_ahead ? settings.phase_address : 0x0000;
+  const uint32_t song_data_at = settings.waves_ahead
+                                    ? settings.phase_address + uint32_t(binaries[0].bytes.size())
+                                    : settings.phase_address;
+  return "  module song\r\n  output tune.wd\r\n" + phase_line(waves_at) + "sccwaves\r\n" +
+         byte_lines(binaries[0].bytes) + "sccwavesend\r\n  dephase\r\n  output tune.sd\r\n" +
+         phase_line(song_data_at) + "position\r\n" + byte_lines(binaries[1].bytes) +
+         "  dephase\r\n  endmodule\r\n";
+}
+
+// Converts with the real program, then proves the binaries of the module it wrote. A module
+// that does not itself play as the song fails with "module: " first: the round trip of the
+// module text is what shows such faults.
+::testing::AssertionResult binaries_play_as_song(const SongDescription& song,
+                                                 const KitDescription* kit,
+                                                 const std::vector<std::string>& args) {
   TempDir dir;
-  write_file(dir.file("tune.sng"), build_song(song));
-  write_file(dir.file("kit.smp"), build_kit(demo_kit()));
-  std::vector<std::string> args = {"tune.sng", "kit.smp"};
-  args.insert(args.end(), options.begin(), options.end());
+  write_file(dir.file(args[0]), build_song(song));
+  if (kit) write_file(dir.file(args[1]), build_kit(*kit));
   const ProgramRun run = run_program(dir, CONVZBL_BINARY, args);
-  EXPECT_EQ(run.status, 0) << run.output;
-  Converted converted;
-  const Bytes text = read_file(dir.file("tune.sng.i"));
-  converted.module.assign(text.begin(), text.end());
-  for (int j = 0; j < 16; ++j) {
-    const std::string name = dir.file("kit.sam" + std::string(1, "0123456789abcdef"[j]));
-    if (std::filesystem::exists(name)) converted.samples[j] = read_file(name);
-  }
-  return converted;
-}
-
-// What a program that includes the two binaries knows: where it put each.
-ModuleImage image_of_binaries(const std::vector<NamedBytes>& binaries, uint32_t waves_at,
-                              uint32_t song_data_at) {
+  if (run.status != 0) return ::testing::AssertionFailure() << "conversion: " << run.output;
+  WrittenModule written = written_module(dir, args);
   ModuleImage image;
-  image.module_name = "song";
-  image.files.resize(2);
-  image.files[0].origin = waves_at;
-  image.files[0].bytes = binaries[0].bytes;
-  image.files[1].origin = song_data_at;
-  image.files[1].bytes = binaries[1].bytes;
-  image.labels["sccwaves"] = {0, waves_at, 0};
-  image.labels["sccwavesend"] = {0, image.files[0].end(), 0};
-  image.labels["position"] = {1, song_data_at, 0};
-  return image;
+  Status status = parse_module_text(written.text, image);
+  std::vector<NamedBytes> binaries;
+  if (status.is_ok()) status = module_binaries(image, args[0] + ".i", binaries);
+  if (!status.is_ok()) return ::testing::AssertionFailure() << status.message();
+  if (binaries.size() != 2) return ::testing::AssertionFailure() << "not two binaries";
+  if (const auto module = plays_as_song(song, kit, args, &written); !module) {
+    return ::testing::AssertionFailure() << "module: " << module.message();
+  }
+  written.text = module_of_binaries(binaries, parse_command_line(args));
+  return plays_as_song(song, kit, args, &written);
 }
 
-TEST(BinaryRoundTrip, BinariesPlayWhatTheModulePlays) {
-  struct Case {
-    const char* what;
-    SongDescription song;
-    std::vector<std::string> options;
-    bool waves_first;  // -m: the waveforms at the phase address, the song data behind them
-    uint32_t phase;
-  };
-  const std::vector<Case> cases = {
-      {"demo", demo_song(), {}, false, 0x4000},
-      {"demo -m -p6000", demo_song(), {"-m", "-p6000"}, true, 0x6000},
-      {"demo -2 -q -p8000", demo_song(), {"-2", "-q", "-p8000"}, false, 0x8000},
-      {"busy -m", busy_song(2), {"-m"}, true, 0x4000},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Converted converted = convert(c.song, c.options);
-    ModuleImage module;
-    ASSERT_TRUE(parse_module_text(converted.module, module).is_ok());
-    std::vector<NamedBytes> binaries;
-    ASSERT_TRUE(module_binaries(module, "tune.sng.i", binaries).is_ok());
-    ASSERT_EQ(binaries.size(), 2u);
-    ASSERT_EQ(binaries[0].name, "tune.wd");
-    ASSERT_EQ(binaries[1].name, "tune.sd");
-
-    const uint32_t waves_at = c.waves_first ? c.phase : 0x0000;
-    const uint32_t song_data_at =
-        c.waves_first ? c.phase + static_cast<uint32_t>(binaries[0].bytes.size()) : c.phase;
-    SongStreams from_module, from_binaries;
-    Status status = decode_song_module(module, converted.samples, from_module);
-    ASSERT_TRUE(status.is_ok()) << status.message();
-    status = decode_song_module(image_of_binaries(binaries, waves_at, song_data_at),
-                                converted.samples, from_binaries);
-    ASSERT_TRUE(status.is_ok()) << status.message();
-    EXPECT_GT(from_module.ticks.size(), 100u);
-    const auto difference = compare_song_streams(from_module, from_binaries);
-    EXPECT_FALSE(difference) << describe(*difference);
+TEST(BinaryRoundTrip, DemoAndBenchmarkSongs) {
+  const KitDescription kit = demo_kit();
+  const std::vector<std::vector<std::string>> option_sets = {
+      {}, {"-m"}, {"-m", "-p6000"}, {"-2", "-q", "-p8000"}, {"-v", "-m", "-q"}};
+  for (const auto& options : option_sets) {
+    std::vector<std::string> args = {"demo.sng", "demo.smp"};
+    args.insert(args.end(), options.begin(), options.end());
+    EXPECT_TRUE(binaries_play_as_song(demo_song(), &kit, args)) << ::testing::PrintToString(args);
   }
+  EXPECT_TRUE(binaries_play_as_song(busy_song(2), &kit, {"busy.sng", "busy.smp", "-m"}));
+}
+
+TEST(BinaryRoundTrip, RandomSongs) {
+  int proved = 0;
+  for (uint32_t seed = 1; seed <= 60; ++seed) {
+    const RandomSong r = random_song(seed, RandomSongMode::song);
+    const ::testing::AssertionResult result =
+        binaries_play_as_song(r.song, r.kit.samples.empty() ? nullptr : &r.kit, r.args);
+    // Songs beyond what the converter accepts prove nothing here, nor do modules that do not
+    // play as their song (the module round trip reports those).
+    const std::string message = result.message();
+    if (message.rfind("conversion:", 0) == 0 || message.rfind("module:", 0) == 0) continue;
+    ++proved;
+    EXPECT_TRUE(result) << "seed " << seed << ": " << ::testing::PrintToString(r.args);
+  }
+  EXPECT_GT(proved, 40);
 }
 
 }  // namespace
-}  // namespace convzbl
+}  // namespace convzbl::testing
