@@ -5,6 +5,7 @@
 #include "decode/module_text_parser.h"
 #include "decode/played_streams.h"
 #include "frontend/check_command_line.h"
+#include "frontend/check_outputs.h"
 #include "frontend/command_line.h"
 #include "frontend/console.h"
 #include "frontend/conversion_run.h"
@@ -138,6 +139,13 @@ int run_check(const std::vector<std::string>& args) {
   }
   if (!status.is_ok()) return fail(status);
   for (const std::string& report_line : check_report(outcome)) print_line(report_line);
+  // The binaries and sources are of the module as it stands, whatever the verdict.
+  const std::string* module_name = line.value("--module");
+  std::vector<std::string> written;
+  status = write_check_outputs(line, outcome.image,
+                               module_name ? *module_name : c.settings.song_file + ".i", written);
+  for (const std::string& written_line : written) print_line(written_line);
+  if (!status.is_ok()) return fail(status);
   return outcome.difference ? 1 : 0;
 }
 
