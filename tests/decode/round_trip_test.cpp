@@ -68,6 +68,17 @@ TEST(RoundTrip, BenchmarkSongsShortened) {
   EXPECT_TRUE(plays_as_song(reordering, nullptr, {"order.sng", "-q"}));
 }
 
+// Fifteen bits of a reference reach 32 KiB: a longer song data cannot be played.
+TEST(RoundTrip, SongDataPast32KiBIsRefused) {
+  const KitDescription kit = demo_kit();
+  const ::testing::AssertionResult result =
+      plays_as_song(busy_song(50), &kit, {"busy.sng", "busy.smp"});
+  EXPECT_FALSE(result);
+  EXPECT_NE(std::string(result.message()).find("more than the 32768 that two-byte references reach"),
+            std::string::npos)
+      << result.message();
+}
+
 // Seeds are fixed, so a failure names a song that can be rebuilt and studied.
 void run_random_songs(RandomSongMode mode, uint32_t first_seed, int count) {
   int converted = 0;
