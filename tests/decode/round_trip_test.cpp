@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "support/bench_songs.h"
 #include "support/demo_song.h"
 #include "support/random_song.h"
 #include "support/round_trip.h"
+#include "support/run_program.h"
 
 namespace convzbl::testing {
 namespace {
@@ -77,6 +80,44 @@ TEST(RoundTrip, SongDataPast32KiBIsRefused) {
   EXPECT_NE(std::string(result.message()).find("more than the 32768 that two-byte references reach"),
             std::string::npos)
       << result.message();
+}
+
+// Any byte of a written module changed: the check ends with one line, an error or a verdict,
+// and nearly every change is caught.
+TEST(RoundTrip, ChangedModuleBytesAreCaughtWithoutHarm) {
+  const KitDescription kit = demo_kit();
+  const std::vector<std::string> args = {"demo.sng", "demo.smp"};
+  CheckOutcome first;
+  ASSERT_TRUE(plays_as_song(demo_song(), &kit, args, nullptr, &first));
+  // The module text again, from a conversion of the same song.
+  TempDir dir;
+  write_file(dir.file("demo.sng"), build_song(demo_song()));
+  write_file(dir.file("demo.smp"), build_kit(kit));
+  ASSERT_EQ(run_program(dir, CONVZBL_BINARY, args).status, 0);
+  const WrittenModule written = written_module(dir, args);
+  // Byte items of the song data: everything after the ".sd" output line.
+  std::vector<std::size_t> items;
+  for (std::size_t at = written.text.find(".sd"); (at = written.text.find("0", at + 1)) != std::string::npos;) {
+    if (at + 3 < written.text.size() && written.text[at + 3] == 'h' &&
+        (written.text[at - 1] == ' ' || written.text[at - 1] == ',')) {
+      items.push_back(at);
+    }
+  }
+  ASSERT_GT(items.size(), 500u);
+  int caught = 0, changes = 0;
+  for (std::size_t i = 0; i < items.size(); i += 11) {
+    WrittenModule changed = written;
+    const char digits[] = "0123456789ABCDEF";
+    const char old_high = changed.text[items[i] + 1];
+    changed.text[items[i] + 1] = digits[(std::strchr(digits, old_high) - digits + 5) % 16];
+    ++changes;
+    const ::testing::AssertionResult result = plays_as_song(demo_song(), &kit, args, &changed);
+    const std::string message = result.message();
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    if (!result) ++caught;
+  }
+  // A change may fall on a value no tick hears (a period while silent, a rest merged).
+  EXPECT_GT(caught, changes * 9 / 10) << caught << " of " << changes;
 }
 
 // Seeds are fixed, so a failure names a song that can be rebuilt and studied.
