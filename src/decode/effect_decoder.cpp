@@ -47,8 +47,8 @@ Status decode_scc_effect(const ModuleMemory& memory, uint32_t at, const std::str
       if (!status.is_ok()) return status;
     }
     if (control & 0x80) {
-      return Status::fail("Effect " + label + ": control byte " + std::to_string(control) +
-                          " at " + hex_address(at - 1));
+      return Status::fail("Effect " + label + ": control byte " + std::to_string(control) + " at " +
+                          hex_address(at - 1));
     }
     const bool wave_changed = (control & 0x10) == 0;
     const bool volume_changed = (control & 0x20) != 0;

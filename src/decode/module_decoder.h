@@ -17,8 +17,7 @@ namespace convzbl {
 // The exported sample files by sample number; a sample the module starts needs its file.
 using SampleFiles = std::array<SampleFile, 16>;
 
-Status decode_song_module(const ModuleImage& image, const SampleFiles& samples,
-                          SongStreams& song);
+Status decode_song_module(const ModuleImage& image, const SampleFiles& samples, SongStreams& song);
 
 Status decode_effect_module(const ModuleImage& image, EffectStreams& effects);
 

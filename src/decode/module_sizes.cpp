@@ -8,10 +8,9 @@ namespace {
 
 // The song module's sections in the order it writes them; each ends where the next
 // begins, the last at songdataend.
-const char* const kSongSections[] = {"position",   "sccpatlist",       "sccparts",
-                                     "sccwavlist", "aypatlist",        "ayparts",
-                                     "ay_noise_patlist", "ay_noise_parts", "ay_am_patlist",
-                                     "ay_am_parts", "songdataend"};
+const char* const kSongSections[] = {
+    "position",         "sccpatlist",     "sccparts",      "sccwavlist",  "aypatlist",  "ayparts",
+    "ay_noise_patlist", "ay_noise_parts", "ay_am_patlist", "ay_am_parts", "songdataend"};
 
 std::string hex4(uint32_t address) {
   char text[16];
@@ -60,9 +59,8 @@ ModuleSizes measure_module(const ModuleImage& image) {
   const ModuleLabel* waves_end = image.find_label("sccwavesend");
   if (waves != nullptr) {
     const ModuleFile& file = image.files[std::size_t(waves->file)];
-    const uint32_t end = waves_end != nullptr && waves_end->file == waves->file
-                             ? waves_end->address
-                             : file.end();
+    const uint32_t end =
+        waves_end != nullptr && waves_end->file == waves->file ? waves_end->address : file.end();
     sizes.sections.push_back({"sccwaves", waves->address, std::max(end, waves->address)});
   }
   const ModuleLabel* previous = nullptr;
@@ -81,8 +79,9 @@ ModuleSizes measure_module(const ModuleImage& image) {
   const ModuleLabel* end = image.find_label("songdataend");
   if (position != nullptr && end != nullptr) {
     // With the waveforms placed ahead (-m), they start the song data.
-    sizes.data_start = waves_end != nullptr && waves != nullptr ? waves->address
-                                                                : image.files[std::size_t(position->file)].origin;
+    sizes.data_start = waves_end != nullptr && waves != nullptr
+                           ? waves->address
+                           : image.files[std::size_t(position->file)].origin;
     sizes.data_end = end->address;
   }
   return sizes;
@@ -103,9 +102,8 @@ std::vector<std::string> size_lines(const ModuleSizes& sizes) {
     lines.push_back(text);
   }
   if (sizes.data_end > sizes.data_start) {
-    lines.push_back("Song data from " + hex4(sizes.data_start) + " to " +
-                    hex4(sizes.data_end - 1) + ", " +
-                    std::to_string(sizes.data_end - sizes.data_start) + " bytes");
+    lines.push_back("Song data from " + hex4(sizes.data_start) + " to " + hex4(sizes.data_end - 1) +
+                    ", " + std::to_string(sizes.data_end - sizes.data_start) + " bytes");
   }
   return lines;
 }

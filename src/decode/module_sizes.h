@@ -20,7 +20,7 @@ struct SectionSize {
 };
 
 struct ModuleSizes {
-  std::vector<SectionSize> sections;  // in address order within each file
+  std::vector<SectionSize> sections;      // in address order within each file
   uint32_t data_start = 0, data_end = 0;  // song data from the phase address; end exclusive
 };
 

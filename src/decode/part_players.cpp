@@ -82,7 +82,9 @@ Status start_repeat(CodeStream& codes, PendingTicks& pending) {
   return status;
 }
 
-uint8_t speed_mask_of_index(int index) { return index <= 0 ? 0 : uint8_t(1u << (index - 1)); }
+uint8_t speed_mask_of_index(int index) {
+  return index <= 0 ? 0 : uint8_t(1u << (index - 1));
+}
 
 }  // namespace
 

@@ -22,7 +22,7 @@ struct PendingTicks {
 // A delta code's changes: F (period) and V (volume or shape) as the code fields say.
 struct DeltaCode {
   uint8_t f = 0, v = 0;
-  int8_t e = 0;      // SCC/tone: the explicit volume change of V = 2
+  int8_t e = 0;       // SCC/tone: the explicit volume change of V = 2
   uint8_t shape = 0;  // envelope: the shape byte of V = 3
 };
 

@@ -15,7 +15,8 @@ uint16_t scc_period(const SccRegisters& registers, int k) {
 
 WaveBytes scc_wave(const SccRegisters& registers, int k, int scc_level) {
   WaveBytes wave{};
-  for (int i = 0; i < 32; ++i) wave[std::size_t(i)] = scaled_wave_sample(registers.wave[k][i], scc_level);
+  for (int i = 0; i < 32; ++i)
+    wave[std::size_t(i)] = scaled_wave_sample(registers.wave[k][i], scc_level);
   return wave;
 }
 
@@ -51,10 +52,11 @@ SongStreams played_song(const SnapshotTables& ticks, const PositionTable& positi
     tick.shape = psg[13];
     tick.shape_written = ticks.psg_aux_flags_log.at(t, 0).shape_written != 0;
   }
-  for (int32_t p = 0; p < positions.pn; ++p) song.position_ticks.push_back(uint32_t(positions.pos_start[p]));
+  for (int32_t p = 0; p < positions.pn; ++p)
+    song.position_ticks.push_back(uint32_t(positions.pos_start[p]));
   // The restart and start positions as the module writer placed the loop label.
-  const uint8_t restart = settings.halve_positions ? uint8_t(header.restart_position * 2)
-                                                    : header.restart_position;
+  const uint8_t restart =
+      settings.halve_positions ? uint8_t(header.restart_position * 2) : header.restart_position;
   const uint8_t start = settings.halve_positions ? halved_start_position(header.start_position)
                                                  : header.start_position;
   song.loop_position = uint32_t(loop_index(start, restart, positions.pn));

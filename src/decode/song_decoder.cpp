@@ -24,8 +24,8 @@ struct PositionRow {
   uint32_t noise_list = 0, envelope_list = 0;
 };
 
-Status read_position_table(const ModuleMemory& data, uint32_t start,
-                           std::vector<PositionRow>& rows, uint32_t& loop_position) {
+Status read_position_table(const ModuleMemory& data, uint32_t start, std::vector<PositionRow>& rows,
+                           uint32_t& loop_position) {
   for (uint32_t at = start;; at += kRowBytes) {
     uint16_t words[16] = {};
     uint16_t length = 0;
@@ -84,8 +84,8 @@ Status block_waveform(WaveBlock& block, int32_t n, WavePool& pool, int32_t& inde
 }
 
 Status channel_fault(const Status& status, const char* stream, int channel, uint32_t position) {
-  return Status::fail(std::string(stream) + " channel " + std::to_string(channel) +
-                      ", position " + std::to_string(position) + ": " + status.message());
+  return Status::fail(std::string(stream) + " channel " + std::to_string(channel) + ", position " +
+                      std::to_string(position) + ": " + status.message());
 }
 
 }  // namespace
@@ -96,8 +96,7 @@ int32_t WavePool::insert(const WaveBytes& wave) {
   return it->second;
 }
 
-Status decode_song_module(const ModuleImage& image, const SampleFiles& samples,
-                          SongStreams& song) {
+Status decode_song_module(const ModuleImage& image, const SampleFiles& samples, SongStreams& song) {
   if (image.module_name != "song") {
     return Status::fail("Module " + image.module_name + " is not a song module");
   }
@@ -119,9 +118,10 @@ Status decode_song_module(const ModuleImage& image, const SampleFiles& samples,
   block.start = waves_label.address;
   const auto end_label = image.labels.find("sccwavesend");
   const ModuleFile& wave_file = wave_memory.file();
-  const uint32_t wave_end = end_label != image.labels.end() && end_label->second.file == waves_label.file
-                                ? end_label->second.address
-                                : wave_file.origin + uint32_t(wave_file.bytes.size());
+  const uint32_t wave_end =
+      end_label != image.labels.end() && end_label->second.file == waves_label.file
+          ? end_label->second.address
+          : wave_file.origin + uint32_t(wave_file.bytes.size());
   block.count = wave_end > block.start ? int32_t((wave_end - block.start) / 32) : 0;
   block.pooled.assign(std::size_t(block.count), -1);
 
@@ -167,8 +167,7 @@ Status decode_song_module(const ModuleImage& image, const SampleFiles& samples,
       tone_codes[k].start_list(row.tone_list[k]);
     }
     if (!run_out(noise.pending) || !run_out(envelope.pending)) {
-      return channel_fault(Status::fail("codes run past the position"), "PSG noise/envelope", 0,
-                           p);
+      return channel_fault(Status::fail("codes run past the position"), "PSG noise/envelope", 0, p);
     }
     noise_codes.start_list(row.noise_list);
     envelope_codes.start_list(row.envelope_list);

@@ -94,8 +94,7 @@ int32_t position_of(const SongStreams& song, uint32_t tick, uint32_t& first) {
 
 }  // namespace
 
-std::optional<Difference> compare_song_streams(const SongStreams& song,
-                                               const SongStreams& module) {
+std::optional<Difference> compare_song_streams(const SongStreams& song, const SongStreams& module) {
   Comparer c;
   const std::size_t ticks = std::min(song.ticks.size(), module.ticks.size());
   const std::size_t positions = std::min(song.position_ticks.size(), module.position_ticks.size());
@@ -171,7 +170,8 @@ std::optional<Difference> compare_effect_streams(const EffectStreams& song,
           c.value(t, "envelope shape", x.shape, y.shape);
         }
       }
-      if (!c.found) c.value(uint32_t(n), "number of ticks", uint32_t(sa.size()), uint32_t(sb.size()));
+      if (!c.found)
+        c.value(uint32_t(n), "number of ticks", uint32_t(sa.size()), uint32_t(sb.size()));
       if (c.found) {
         char label[8];
         std::snprintf(label, sizeof label, "%s%02X", scc ? "nc" : "ny", unsigned(j));

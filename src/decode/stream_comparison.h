@@ -21,16 +21,15 @@
 namespace convzbl {
 
 struct Difference {
-  uint32_t tick = 0;       // counted from the first tick of the song (or of the effect)
-  int32_t position = -1;   // song position of that tick; -1 for an effect
+  uint32_t tick = 0;      // counted from the first tick of the song (or of the effect)
+  int32_t position = -1;  // song position of that tick; -1 for an effect
   uint32_t position_tick = 0;
-  std::string effect;      // "nc03" for a tick of an effect, else ""
-  std::string what;        // "SCC channel 2 period"
+  std::string effect;  // "nc03" for a tick of an effect, else ""
+  std::string what;    // "SCC channel 2 period"
   std::string song_value, module_value;
 };
 
-std::optional<Difference> compare_song_streams(const SongStreams& song,
-                                               const SongStreams& module);
+std::optional<Difference> compare_song_streams(const SongStreams& song, const SongStreams& module);
 std::optional<Difference> compare_effect_streams(const EffectStreams& song,
                                                  const EffectStreams& module);
 

@@ -23,7 +23,9 @@ const CheckOption* find_option(std::string_view name) {
 
 }  // namespace
 
-std::span<const CheckOption> check_options() { return kCheckOptions; }
+std::span<const CheckOption> check_options() {
+  return kCheckOptions;
+}
 
 const std::string* CheckCommandLine::value(std::string_view name) const {
   const auto it = values.find(std::string(name));

@@ -40,8 +40,8 @@ SampleFiles samples_on_disk(const RunSettings& settings) {
 
 }  // namespace
 
-Status check_module(const Conversion& c, std::string_view module_text,
-                    const SampleFiles& samples, CheckOutcome& outcome) {
+Status check_module(const Conversion& c, std::string_view module_text, const SampleFiles& samples,
+                    CheckOutcome& outcome) {
   Status status = parse_module_text(module_text, outcome.image);
   if (!status.is_ok()) return status;
   outcome.sizes = measure_module(outcome.image);
@@ -71,10 +71,10 @@ std::vector<std::string> check_report(const CheckOutcome& outcome) {
   if (outcome.difference) {
     lines.push_back("Differs: " + describe(*outcome.difference));
   } else if (outcome.image.module_name == "sfx0") {
-    lines.push_back("Every tick of every effect matches: " +
-                    std::to_string(outcome.effects.scc.size()) + " SCC and " +
-                    std::to_string(outcome.effects.psg.size()) + " PSG effects, " +
-                    std::to_string(outcome.ticks) + " ticks");
+    lines.push_back(
+        "Every tick of every effect matches: " + std::to_string(outcome.effects.scc.size()) +
+        " SCC and " + std::to_string(outcome.effects.psg.size()) + " PSG effects, " +
+        std::to_string(outcome.ticks) + " ticks");
   } else {
     lines.push_back("Every tick of every channel matches: " + std::to_string(outcome.ticks) +
                     " ticks in " + std::to_string(outcome.positions) + " positions");

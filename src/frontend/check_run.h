@@ -17,13 +17,13 @@
 namespace convzbl {
 
 struct CheckOutcome {
-  ModuleImage image;       // the module as assembled from its text
+  ModuleImage image;  // the module as assembled from its text
   ModuleSizes sizes;
-  SongStreams song;        // song mode: what the module plays
-  EffectStreams effects;   // sound-effect mode: the effects it holds
+  SongStreams song;                      // song mode: what the module plays
+  EffectStreams effects;                 // sound-effect mode: the effects it holds
   std::optional<Difference> difference;  // none: every tick of every channel matches
-  uint32_t ticks = 0;      // ticks compared
-  uint32_t positions = 0;  // song mode
+  uint32_t ticks = 0;                    // ticks compared
+  uint32_t positions = 0;                // song mode
 };
 
 // Decodes module_text and compares it with the tables of a conversion that has run.

@@ -33,9 +33,9 @@ SongDescription song_of(int positions, int rows) {
 KitDescription looping_kit(int samples) {
   KitDescription kit;
   for (int s = 0; s < samples; ++s) {
-    kit.samples.push_back(sample({data_frame(1024, uint8_t(0x10 + s)),
-                                  data_frame(1024, uint8_t(0xF0 - s)),
-                                  loop_frame(-2 * kDataFrameBytes)}));
+    kit.samples.push_back(
+        sample({data_frame(1024, uint8_t(0x10 + s)), data_frame(1024, uint8_t(0xF0 - s)),
+                loop_frame(-2 * kDataFrameBytes)}));
   }
   return kit;
 }

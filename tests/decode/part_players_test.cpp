@@ -52,17 +52,22 @@ TEST(SccChannelPlayer, CodesGiveTheirTicks) {
     std::vector<std::string> lines;
     std::vector<PeriodVolume> ticks;
   } cases[] = {
-      {"full code, short rest, volume", {"  byte 016h,0ABh,00Ch,018h,0A4h"},
+      {"full code, short rest, volume",
+       {"  byte 016h,0ABh,00Ch,018h,0A4h"},
        {{0x1AB, 12}, {0x1AB, 12}, {0x1AB, 12}, {0x1AB, 10}}},
-      {"counted rest", {"  byte 006h,000h,001h,008h,003h,044h"},
+      {"counted rest",
+       {"  byte 006h,000h,001h,008h,003h,044h"},
        {{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 4}}},
       // +3, then minus the remembered 3, plus it, minus it: a vibrato.
-      {"remembered delta", {"  byte 016h,000h,008h,022h,003h,012h,032h,012h"},
+      {"remembered delta",
+       {"  byte 016h,000h,008h,022h,003h,012h,032h,012h"},
        {{0x100, 8}, {0x103, 8}, {0x100, 8}, {0x103, 8}, {0x100, 8}}},
       // -2 over two ticks, then the repeat form (+ remembered) three more times.
-      {"two-tick code and repeat", {"  byte 016h,000h,008h,02Ah,0FEh,002h,003h"},
+      {"two-tick code and repeat",
+       {"  byte 016h,000h,008h,02Ah,0FEh,002h,003h"},
        {{0x100, 8}, {0xFE, 8}, {0xFC, 8}, {0xFA, 8}, {0xF8, 8}, {0xF6, 8}}},
-      {"volume fields", {"  byte 016h,000h,008h,042h,0C2h,082h,0FDh"},
+      {"volume fields",
+       {"  byte 016h,000h,008h,042h,0C2h,082h,0FDh"},
        {{0x100, 8}, {0x100, 9}, {0x100, 8}, {0x100, 5}}},
       // The list calls p1, which ends by jumping into p2's tail; p2's end returns to the list.
       {"reference and shared tail",
@@ -84,14 +89,18 @@ TEST(SccChannelPlayer, MalformedCodesFailWithAMessage) {
     const char* message;
   } cases[] = {
       {"end byte in a list", {"  byte 000h"}, "End byte inside a pattern list at 4000h"},
-      {"part jumping to itself", {"  byte cad(p1)", "p1", "  byte cad(p1)"},
+      {"part jumping to itself",
+       {"  byte cad(p1)", "p1", "  byte cad(p1)"},
        "References loop without a code near 4002h"},
       {"repeat count 0", {"  byte 022h,001h,002h,000h"}, "Repeat count 0 at 4002h"},
-      {"code cut off by the end of the data", {"  byte 016h,0ABh"},
+      {"code cut off by the end of the data",
+       {"  byte 016h,0ABh"},
        "Module data ends before address 4002h"},
-      {"reference outside the data", {"  byte 07Fh,0FFh"},
+      {"reference outside the data",
+       {"  byte 07Fh,0FFh"},
        "Reference at 4000h leads outside the song data"},
-      {"prefixes without a tick", {"  byte 0Ch,0Ch,0Ch,0Ch,0Ch,0Ch,0Ch,0Ch,0Ch,0Ch"},
+      {"prefixes without a tick",
+       {"  byte 0Ch,0Ch,0Ch,0Ch,0Ch,0Ch,0Ch,0Ch,0Ch,0Ch"},
        "Too many zero-tick codes before 4008h"},
   };
   for (const auto& c : cases) {
@@ -101,8 +110,8 @@ TEST(SccChannelPlayer, MalformedCodesFailWithAMessage) {
 }
 
 TEST(ToneAndNoisePlayers, MixerCodesAndMarkers) {
-  const ModuleImage image = data_module(
-      {"  byte 01Eh,016h,0A8h,010h,08Eh,084h", "noise", "  byte 01Eh,08Ah,0FCh"});
+  const ModuleImage image =
+      data_module({"  byte 01Eh,016h,0A8h,010h,08Eh,084h", "noise", "  byte 01Eh,08Ah,0FCh"});
   const ModuleMemory memory(image, 0);
   CodeStream tone_codes(memory), noise_codes(memory);
   tone_codes.start_list(image.find_label("list")->address);
@@ -124,7 +133,8 @@ TEST(ToneAndNoisePlayers, MixerCodesAndMarkers) {
 }
 
 TEST(EnvelopePlayer, FullAndDeltaCodesWriteShapes) {
-  const ModuleImage image = data_module({"  byte 0DEh,020h,001h,062h,001h,0E2h,001h,00Eh,00Eh,000h,040h"});
+  const ModuleImage image =
+      data_module({"  byte 0DEh,020h,001h,062h,001h,0E2h,001h,00Eh,00Eh,000h,040h"});
   const ModuleMemory memory(image, 0);
   CodeStream codes(memory);
   codes.start_list(image.find_label("list")->address);

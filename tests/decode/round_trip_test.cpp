@@ -1,5 +1,7 @@
 // The proof on whole songs: converted in-process, decoded, compared tick by tick.
 
+#include "support/round_trip.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 #include "support/bench_songs.h"
 #include "support/demo_song.h"
 #include "support/random_song.h"
-#include "support/round_trip.h"
 #include "support/run_program.h"
 
 namespace convzbl::testing {
@@ -20,9 +21,19 @@ std::string joined(const std::vector<std::string>& args) {
 }
 
 TEST(RoundTrip, DemoSongUnderOptionSets) {
-  const std::vector<std::vector<std::string>> option_sets = {
-      {}, {"-2"}, {"-q"}, {"-m"}, {"-v"}, {"-v81"}, {"-i0"}, {"-o1"}, {"-2", "-q", "-m", "-v52"},
-      {"-m", "-pC000"}, {"-r"}, {"-x"}, {"-x", "-2"}};
+  const std::vector<std::vector<std::string>> option_sets = {{},
+                                                             {"-2"},
+                                                             {"-q"},
+                                                             {"-m"},
+                                                             {"-v"},
+                                                             {"-v81"},
+                                                             {"-i0"},
+                                                             {"-o1"},
+                                                             {"-2", "-q", "-m", "-v52"},
+                                                             {"-m", "-pC000"},
+                                                             {"-r"},
+                                                             {"-x"},
+                                                             {"-x", "-2"}};
   for (const auto& options : option_sets) {
     std::vector<std::string> args = {"demo.sng", "demo.smp"};
     args.insert(args.end(), options.begin(), options.end());
@@ -77,8 +88,9 @@ TEST(RoundTrip, SongDataPast32KiBIsRefused) {
   const ::testing::AssertionResult result =
       plays_as_song(busy_song(50), &kit, {"busy.sng", "busy.smp"});
   EXPECT_FALSE(result);
-  EXPECT_NE(std::string(result.message()).find("more than the 32768 that two-byte references reach"),
-            std::string::npos)
+  EXPECT_NE(
+      std::string(result.message()).find("more than the 32768 that two-byte references reach"),
+      std::string::npos)
       << result.message();
 }
 
@@ -97,7 +109,8 @@ TEST(RoundTrip, ChangedModuleBytesAreCaughtWithoutHarm) {
   const WrittenModule written = written_module(dir, args);
   // Byte items of the song data: everything after the ".sd" output line.
   std::vector<std::size_t> items;
-  for (std::size_t at = written.text.find(".sd"); (at = written.text.find("0", at + 1)) != std::string::npos;) {
+  for (std::size_t at = written.text.find(".sd");
+       (at = written.text.find("0", at + 1)) != std::string::npos;) {
     if (at + 3 < written.text.size() && written.text[at + 3] == 'h' &&
         (written.text[at - 1] == ' ' || written.text[at - 1] == ',')) {
       items.push_back(at);
@@ -137,9 +150,13 @@ void run_random_songs(RandomSongMode mode, uint32_t first_seed, int count) {
   EXPECT_GT(converted, count * 9 / 10);
 }
 
-TEST(RoundTrip, RandomSongs) { run_random_songs(RandomSongMode::song, 1, 300); }
+TEST(RoundTrip, RandomSongs) {
+  run_random_songs(RandomSongMode::song, 1, 300);
+}
 
-TEST(RoundTrip, RandomEffectBanks) { run_random_songs(RandomSongMode::effects, 100001, 120); }
+TEST(RoundTrip, RandomEffectBanks) {
+  run_random_songs(RandomSongMode::effects, 100001, 120);
+}
 
 }  // namespace
 }  // namespace convzbl::testing

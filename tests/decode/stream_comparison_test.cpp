@@ -11,7 +11,8 @@ namespace convzbl {
 namespace {
 
 // Two songs of two positions of two ticks, equal until `change` edits the module's tick 3.
-std::optional<Difference> compare_after(const std::function<void(TickValues&, TickValues&)>& change) {
+std::optional<Difference> compare_after(
+    const std::function<void(TickValues&, TickValues&)>& change) {
   SongStreams song, module;
   for (SongStreams* s : {&song, &module}) {
     s->ticks.assign(4, TickValues{});

@@ -34,7 +34,8 @@ class CheckProgram : public ::testing::Test {
 TEST_F(CheckProgram, AMatchingModuleReportsSizesAndExitsWithZero) {
   const ProgramRun result = run({"demo.sng", "demo.smp", "-q", "-m"});
   EXPECT_EQ(result.status, 0) << result.output;
-  EXPECT_EQ(last_line(result.output), "Every tick of every channel matches: 248 ticks in 4 positions");
+  EXPECT_EQ(last_line(result.output),
+            "Every tick of every channel matches: 248 ticks in 4 positions");
   for (const char* section : {"sccwaves ", "position ", "sccpatlist ", "sccparts ", "sccwavlist ",
                               "aypatlist ", "ayparts ", "ay_noise_patlist ", "ay_noise_parts ",
                               "ay_am_patlist ", "ay_am_parts ", "Song data from 4000h to "}) {
@@ -48,7 +49,8 @@ TEST_F(CheckProgram, OwnOptionsMayStandAnywhere) {
   ASSERT_EQ(run_program(dir, CONVZBL_BINARY, {"demo.sng", "demo.smp", "-2"}).status, 0);
   const ProgramRun result = run({"--module", "demo.sng.i", "demo.sng", "demo.smp", "-2"});
   EXPECT_EQ(result.status, 0) << result.output;
-  EXPECT_EQ(last_line(result.output), "Every tick of every channel matches: 248 ticks in 8 positions");
+  EXPECT_EQ(last_line(result.output),
+            "Every tick of every channel matches: 248 ticks in 8 positions");
 }
 
 TEST_F(CheckProgram, AModuleOfOtherOptionsOrEditedDiffers) {
@@ -91,7 +93,9 @@ TEST_F(CheckProgram, HelpVersionAndBadInput) {
     int status;
     std::string output;  // the whole output, or its first line when it ends in "..."
   } cases[] = {
-      {{"--help"}, 0, "Usage: zblcheck songfile [samplekitfile] [convzbl options] [zblcheck options]..."},
+      {{"--help"},
+       0,
+       "Usage: zblcheck songfile [samplekitfile] [convzbl options] [zblcheck options]..."},
       {{"--version"}, 0, "zblcheck - Zembrel module checker - v0.55\n"},
       {{}, 1, "No inputfile\n"},
       {{"demo.sng", "--vgn"}, 1, "Unknown option --vgn (see --help)\n"},
@@ -105,7 +109,8 @@ TEST_F(CheckProgram, HelpVersionAndBadInput) {
     EXPECT_EQ(result.status, c.status) << c.output;
     const bool prefix = c.output.size() > 3 && c.output.compare(c.output.size() - 3, 3, "...") == 0;
     if (prefix) {
-      EXPECT_EQ(result.output.rfind(c.output.substr(0, c.output.size() - 3), 0), 0u) << result.output;
+      EXPECT_EQ(result.output.rfind(c.output.substr(0, c.output.size() - 3), 0), 0u)
+          << result.output;
     } else {
       EXPECT_EQ(result.output, c.output);
     }

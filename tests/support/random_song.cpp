@@ -76,8 +76,8 @@ void add_macros(Dice& d, SongDescription& song) {
     std::vector<std::array<uint8_t, 3>> psg_rows;
     const int psg_count = d.between(1, 4);
     for (int r = 0; r < psg_count; ++r) {
-      psg_rows.push_back({uint8_t(d.between(0, 8)), uint8_t(d.between(0, 20)),
-                          uint8_t(d.between(0, 20))});
+      psg_rows.push_back(
+          {uint8_t(d.between(0, 8)), uint8_t(d.between(0, 20)), uint8_t(d.between(0, 20))});
     }
     song.macro(4, entry) = row_macro(psg_rows, closing_jump(d, psg_count, 3), d.chance(20));
 
@@ -91,9 +91,9 @@ void add_macros(Dice& d, SongDescription& song) {
 }
 
 uint8_t note(Dice& d) {
-  if (d.chance(8)) return 0;  // note off
+  if (d.chance(8)) return 0;                                        // note off
   const uint8_t n = uint8_t(d.chance(30) ? 49 : d.between(1, 96));  // 49: C-4, samples' own pitch
-  return uint8_t(n | (d.chance(15) ? 0x80 : 0));                     // legato
+  return uint8_t(n | (d.chance(15) ? 0x80 : 0));                    // legato
 }
 
 Event scc_event(Dice& d, int row, int samples) {
@@ -118,9 +118,11 @@ Event scc_event(Dice& d, int row, int samples) {
     }
   }
   Bytes fields;
+  fields.reserve(8);
   if (mask & 0x80) fields.push_back(command);
   if (mask & 0x40) {
-    fields.push_back(command == 0x7F ? uint8_t(d.between(0, samples - 1)) : uint8_t(d.between(0, 20)));
+    fields.push_back(command == 0x7F ? uint8_t(d.between(0, samples - 1))
+                                     : uint8_t(d.between(0, 20)));
   }
   if (mask & 0x20) {
     fields.push_back(uint8_t(d.between(0, 18) | (d.chance(25) ? 0x80 : 0)));
@@ -138,8 +140,10 @@ Event tone_event(Dice& d, int row) {
   if (d.chance(35)) return short_event(row, note(d));
   const uint8_t mask = d.byte() | (d.chance(50) ? 0x10 : 0);
   Bytes fields;
+  fields.reserve(8);
   if (mask & 0x80) fields.push_back(uint8_t(d.between(0, 2 * kPresentEntries + 1)));
-  if (mask & 0x40) fields.push_back(uint8_t((d.chance(25) ? 0x80 : 0) | (d.chance(30) ? 8 : 0) | d.between(0, 7)));
+  if (mask & 0x40)
+    fields.push_back(uint8_t((d.chance(25) ? 0x80 : 0) | (d.chance(30) ? 8 : 0) | d.between(0, 7)));
   if (mask & 0x20) fields.push_back(uint8_t(d.between(0, 15) | (d.chance(20) ? 0x80 : 0)));
   if (mask & 0x10) fields.push_back(note(d));
   if (mask & 0x08) fields.push_back(uint8_t(d.between(0, kPresentEntries)));
@@ -154,6 +158,7 @@ Event noise_event(Dice& d, int row) {
   if (d.chance(40)) return short_event(row, uint8_t(d.between(0, 18)));
   const uint8_t mask = uint8_t(d.pick<int>({0x80, 0x40, 0xC0, 0x00}));
   Bytes fields;
+  fields.reserve(8);
   if (mask & 0x80) fields.push_back(uint8_t(d.between(0, 18)));
   if (mask & 0x40) fields.push_back(uint8_t(d.between(0, 40)));
   return masked_event(row, mask, fields);
@@ -163,6 +168,7 @@ Event envelope_event(Dice& d, int row) {
   if (d.chance(30)) return short_event(row, uint8_t(d.between(0, 18)));
   const uint8_t mask = uint8_t(d.pick<int>({0x80, 0x40, 0x60, 0x20, 0xC0, 0xE0}));
   Bytes fields;
+  fields.reserve(8);
   if (mask & 0x80) fields.push_back(uint8_t(d.between(0, 18)));
   if (mask & 0x40) fields.push_back(uint8_t(d.between(0, 3)));
   if (mask & 0x20) fields.push_back(d.byte());
@@ -218,10 +224,11 @@ RandomSong random_song(uint32_t seed, RandomSongMode mode) {
   SongDescription& song = r.song;
   song.title = "random " + std::to_string(seed);
   const bool long_positions = d.chance(15);
-  song.speed = uint8_t((d.between(1, long_positions ? 8 : 5) << 4) | d.between(1, long_positions ? 8 : 5));
+  song.speed =
+      uint8_t((d.between(1, long_positions ? 8 : 5) << 4) | d.between(1, long_positions ? 8 : 5));
   for (int w = 0; w < 16; ++w) {
-    song.waveform(w) = d.chance(50) ? ramp_waveform(d.between(-128, 127), d.between(-9, 9))
-                                    : WaveformBytes{};
+    song.waveform(w) =
+        d.chance(50) ? ramp_waveform(d.between(-128, 127), d.between(-9, 9)) : WaveformBytes{};
     if (song.waveform(w) == WaveformBytes{}) {
       for (uint8_t& b : song.waveform(w)) b = d.byte();
     }
@@ -236,13 +243,15 @@ RandomSong random_song(uint32_t seed, RandomSongMode mode) {
     const int rows = pattern.row_count;
     const int density = long_positions ? 8 : 40;
     for (int ch = 0; ch < 5; ++ch) {
-      pattern.tracks[ch] = track(d, rows, density, [&](int row) { return scc_event(d, row, samples); });
+      pattern.tracks[ch] =
+          track(d, rows, density, [&](int row) { return scc_event(d, row, samples); });
     }
     for (int ch = 5; ch < 8; ++ch) {
       pattern.tracks[ch] = track(d, rows, density, [&](int row) { return tone_event(d, row); });
     }
     pattern.tracks[8] = track(d, rows, density / 2, [&](int row) { return noise_event(d, row); });
-    pattern.tracks[9] = track(d, rows, density / 2, [&](int row) { return envelope_event(d, row); });
+    pattern.tracks[9] =
+        track(d, rows, density / 2, [&](int row) { return envelope_event(d, row); });
     pattern.tracks[19] = track(d, rows, 15, [&](int row) { return control_event(d, row); });
   }
   const int positions = d.between(1, long_positions ? 3 : 8);
@@ -266,8 +275,9 @@ RandomSong random_song(uint32_t seed, RandomSongMode mode) {
   if (d.chance(30)) r.args.push_back("-q");
   if (d.chance(30)) r.args.push_back("-m");
   if (d.chance(30)) {
-    r.args.push_back(d.chance(30) ? "-v" : "-v" + std::to_string(d.between(0, 8)) +
-                                                std::to_string(d.between(0, 8)));
+    r.args.push_back(d.chance(30) ? "-v"
+                                  : "-v" + std::to_string(d.between(0, 8)) +
+                                        std::to_string(d.between(0, 8)));
   }
   if (samples > 0 && d.chance(30)) r.args.push_back("-i" + hex_digits(d, samples));
   if (samples > 0 && d.chance(30)) r.args.push_back("-o" + hex_digits(d, samples));

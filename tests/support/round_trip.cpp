@@ -13,8 +13,7 @@ namespace convzbl::testing {
 
 ::testing::AssertionResult plays_as_song(const SongDescription& song, const KitDescription* kit,
                                          const std::vector<std::string>& args,
-                                         const WrittenModule* written,
-                                         CheckOutcome* outcome_out) {
+                                         const WrittenModule* written, CheckOutcome* outcome_out) {
   auto conversion = std::make_unique<Conversion>();
   Conversion& c = *conversion;
   c.settings = parse_command_line(args);
@@ -29,11 +28,12 @@ namespace convzbl::testing {
   status = run_conversion(c);
   if (!status.is_ok()) return ::testing::AssertionFailure() << "conversion: " << status.message();
 
-  const std::string text = written != nullptr
-                               ? written->text
-                               : std::string(reinterpret_cast<const char*>(c.output.data()),
-                                             c.output.output_length());
-  const SampleFiles samples = written != nullptr ? written->samples : exported_samples(c.settings, c.kit);
+  const std::string text =
+      written != nullptr
+          ? written->text
+          : std::string(reinterpret_cast<const char*>(c.output.data()), c.output.output_length());
+  const SampleFiles samples =
+      written != nullptr ? written->samples : exported_samples(c.settings, c.kit);
   CheckOutcome local;
   CheckOutcome& outcome = outcome_out != nullptr ? *outcome_out : local;
   status = check_module(c, text, samples, outcome);
