@@ -1,11 +1,12 @@
 // The proof on whole songs: converted in-process, decoded, compared tick by tick.
 
+#include "support/round_trip.h"
+
 #include <gtest/gtest.h>
 
 #include "support/bench_songs.h"
 #include "support/demo_song.h"
 #include "support/random_song.h"
-#include "support/round_trip.h"
 
 namespace convzbl::testing {
 namespace {
@@ -17,9 +18,19 @@ std::string joined(const std::vector<std::string>& args) {
 }
 
 TEST(RoundTrip, DemoSongUnderOptionSets) {
-  const std::vector<std::vector<std::string>> option_sets = {
-      {}, {"-2"}, {"-q"}, {"-m"}, {"-v"}, {"-v81"}, {"-i0"}, {"-o1"}, {"-2", "-q", "-m", "-v52"},
-      {"-m", "-pC000"}, {"-r"}, {"-x"}, {"-x", "-2"}};
+  const std::vector<std::vector<std::string>> option_sets = {{},
+                                                             {"-2"},
+                                                             {"-q"},
+                                                             {"-m"},
+                                                             {"-v"},
+                                                             {"-v81"},
+                                                             {"-i0"},
+                                                             {"-o1"},
+                                                             {"-2", "-q", "-m", "-v52"},
+                                                             {"-m", "-pC000"},
+                                                             {"-r"},
+                                                             {"-x"},
+                                                             {"-x", "-2"}};
   for (const auto& options : option_sets) {
     std::vector<std::string> args = {"demo.sng", "demo.smp"};
     args.insert(args.end(), options.begin(), options.end());
@@ -54,9 +65,13 @@ void run_random_songs(RandomSongMode mode, uint32_t first_seed, int count) {
   EXPECT_GT(converted, count * 9 / 10);
 }
 
-TEST(RoundTrip, RandomSongs) { run_random_songs(RandomSongMode::song, 1, 300); }
+TEST(RoundTrip, RandomSongs) {
+  run_random_songs(RandomSongMode::song, 1, 300);
+}
 
-TEST(RoundTrip, RandomEffectBanks) { run_random_songs(RandomSongMode::effects, 100001, 120); }
+TEST(RoundTrip, RandomEffectBanks) {
+  run_random_songs(RandomSongMode::effects, 100001, 120);
+}
 
 }  // namespace
 }  // namespace convzbl::testing

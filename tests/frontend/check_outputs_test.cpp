@@ -70,6 +70,20 @@ TEST(CheckOutputs, SongModuleBinariesAndSources) {
   expect_written(dir, run, files);
 }
 
+// A song without waveforms still names its waveform file: it is written empty, as the
+// assembler would create it.
+TEST(CheckOutputs, EmptyWaveformFileIsWrittenToo) {
+  TempDir dir;
+  SongDescription song;
+  song.title = "silence";
+  write_file(dir.file("quiet.sng"), build_song(song));
+  const ProgramRun run = run_program(dir, ZBLCHECK_BINARY, {"quiet.sng", "--binary"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Wrote quiet.wd (0 bytes)\n"), std::string::npos) << run.output;
+  EXPECT_TRUE(read_file(dir.file("quiet.wd")).empty());
+  EXPECT_FALSE(read_file(dir.file("quiet.sd")).empty());
+}
+
 TEST(CheckOutputs, EffectModuleGoesToTheModuleNameWithBin) {
   TempDir dir;
   write_file(dir.file("bank.sng"), build_song(demo_song()));
