@@ -101,15 +101,14 @@ TEST(CheckOutputs, EffectModuleGoesToTheModuleNameWithBin) {
   expect_written(dir, run, expected_files(dir, "old.i", false, true));
 }
 
-// A module that cannot be played (here its part references, phased at FF00h, lead outside
-// the song data) gives its one line and exit 1, and nothing is written.
-TEST(CheckOutputs, NothingWrittenWhenTheModuleCannotBePlayed) {
+// Song data past FFFFh cannot be assembled: the check says so, exit 1, and nothing is written.
+TEST(CheckOutputs, NothingWrittenForDataPastFFFFh) {
   TempDir dir;
   write_file(dir.file("tune.sng"), build_song(demo_song()));
   const ProgramRun run =
       run_program(dir, ZBLCHECK_BINARY, {"tune.sng", "-pFF00", "--binary", "--portable"});
   EXPECT_EQ(run.status, 1) << run.output;
-  EXPECT_NE(run.output.find("outside the song data"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("runs past address FFFFh"), std::string::npos) << run.output;
   EXPECT_EQ(files_in(dir), std::set<std::string>{"tune.sng"});
 }
 
