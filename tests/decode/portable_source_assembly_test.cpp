@@ -47,6 +47,7 @@ TEST(PortableSourceAssembly, PasmoGivesTheBinaries) {
       {"demo -m -p0100", demo_song(), {"-m", "-p0100"}},
       {"busy -p8000 -2 -q", busy_song(3), {"-p8000", "-2", "-q"}},
       {"busy -m -pC000", busy_song(2), {"-m", "-pC000"}},
+      {"no waveforms -m", SongDescription{}, {"-m", "-p9000"}},
       {"demo -x", demo_song(), {"-x"}},
       {"busy -x -r", busy_song(2), {"-x", "-r"}},
   };
@@ -60,14 +61,16 @@ TEST(PortableSourceAssembly, PasmoGivesTheBinaries) {
     ASSERT_TRUE(portable_sources(image, "tune.sng.i", sources).is_ok());
     ASSERT_EQ(binaries.size(), sources.size());
     TempDir dir;
+    std::size_t bytes = 0;
     for (std::size_t i = 0; i < sources.size(); ++i) {
       EXPECT_EQ(sources[i].name, binaries[i].name + ".asm");
       write_file(dir.file(sources[i].name), sources[i].bytes);
       const ProgramRun run = run_program(dir, "pasmo", {"--bin", sources[i].name, "assembled.bin"});
       ASSERT_EQ(run.status, 0) << run.output;
       EXPECT_EQ(read_file(dir.file("assembled.bin")), binaries[i].bytes) << binaries[i].name;
-      EXPECT_FALSE(binaries[i].bytes.empty());
+      bytes += binaries[i].bytes.size();
     }
+    EXPECT_GT(bytes, 0u);
   }
 }
 

@@ -70,6 +70,20 @@ TEST(CheckOutputs, SongModuleBinariesAndSources) {
   expect_written(dir, run, files);
 }
 
+// A song without waveforms still names its waveform file: it is written empty, as the
+// assembler would create it.
+TEST(CheckOutputs, EmptyWaveformFileIsWrittenToo) {
+  TempDir dir;
+  SongDescription song;
+  song.title = "silence";
+  write_file(dir.file("quiet.sng"), build_song(song));
+  const ProgramRun run = run_program(dir, ZBLCHECK_BINARY, {"quiet.sng", "--binary"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Wrote quiet.wd (0 bytes)\n"), std::string::npos) << run.output;
+  EXPECT_TRUE(read_file(dir.file("quiet.wd")).empty());
+  EXPECT_FALSE(read_file(dir.file("quiet.sd")).empty());
+}
+
 TEST(CheckOutputs, EffectModuleGoesToTheModuleNameWithBin) {
   TempDir dir;
   write_file(dir.file("bank.sng"), build_song(demo_song()));
@@ -87,9 +101,8 @@ TEST(CheckOutputs, EffectModuleGoesToTheModuleNameWithBin) {
   expect_written(dir, run, expected_files(dir, "old.i", false, true));
 }
 
-// A module that cannot be played (here its part references, phased at FF00h, lead outside
-// the song data) gives its one line and exit 1, and nothing is written.
-TEST(CheckOutputs, NothingWrittenWhenTheModuleCannotBePlayed) {
+// Song data past FFFFh cannot be assembled: the check says so, exit 1, and nothing is written.
+TEST(CheckOutputs, NothingWrittenForDataPastFFFFh) {
   TempDir dir;
   write_file(dir.file("tune.sng"), build_song(demo_song()));
   const ProgramRun run =
