@@ -62,7 +62,7 @@ int peak(const std::vector<int16_t>& s, size_t from, size_t to) {
 constexpr int kSecondAndABit = 70;  // ticks at 60 Hz
 
 TEST(ChipSynth, SccNoteSoundsAtItsPeriodsFrequency) {
-  for (uint16_t period : {100, 253, 1000, 2000, 4095}) {
+  for (uint16_t period : {31, 100, 253, 1000, 2000, 4095}) {
     for (int channel : {0, 4}) {
       FrameScript script;
       script.scc_tone(channel, period, 15, square_wave()).hold(kSecondAndABit);
