@@ -48,8 +48,8 @@ void BM_WriteVgm(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes.data());
   }
   state.counters["bytes"] = static_cast<double>(size);
-  state.counters["ticks/s"] =
-      benchmark::Counter(static_cast<double>(kTicks), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(kTicks),
+                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_WriteVgm)->Unit(benchmark::kMillisecond);
 

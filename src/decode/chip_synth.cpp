@@ -30,7 +30,9 @@ const std::array<double, 16> kAyVolumes = [] {
   return volumes;
 }();
 
-uint32_t at_least_one(uint32_t period) { return period == 0 ? 1 : period; }
+uint32_t at_least_one(uint32_t period) {
+  return period == 0 ? 1 : period;
+}
 
 }  // namespace
 

@@ -5,7 +5,8 @@ namespace convzbl {
 namespace {
 
 constexpr uint8_t kAyMixerRegister = 7;
-constexpr uint8_t kAyMixerAllOff = 0xBF;  // port directions as the replay sets them, no tone, no noise
+constexpr uint8_t kAyMixerAllOff =
+    0xBF;  // port directions as the replay sets them, no tone, no noise
 constexpr uint8_t kAyFirstVolume = 8;
 
 ChipFrame silenced(ChipFrame frame) {

@@ -19,6 +19,8 @@ constexpr uint32_t samples_per_frame(FrameRate rate) {
   return kListeningSampleRate / static_cast<uint32_t>(rate);
 }
 
-constexpr uint32_t frames_per_second(FrameRate rate) { return static_cast<uint32_t>(rate); }
+constexpr uint32_t frames_per_second(FrameRate rate) {
+  return static_cast<uint32_t>(rate);
+}
 
 }  // namespace convzbl

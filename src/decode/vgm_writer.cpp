@@ -65,7 +65,8 @@ void append_frame_writes(const ChipFrame& now, const FrameBefore& before,
   }
   for (int channel = 0; channel < kSccChannels; ++channel) {
     for (int half = 0; half < 2; ++half) {
-      if (before.needs_write(now, [&](const ChipFrame& f) { return f.scc.period[channel][half]; })) {
+      if (before.needs_write(now,
+                             [&](const ChipFrame& f) { return f.scc.period[channel][half]; })) {
         append_scc(bytes, kSccFrequencyPort, static_cast<uint8_t>(2 * channel + half),
                    now.scc.period[channel][half]);
       }
@@ -101,8 +102,8 @@ std::u16string track_name(const std::string& title) {
 }
 
 void append_gd3(const std::string& title, std::vector<uint8_t>& bytes) {
-  const std::u16string strings[11] = {
-      track_name(title), u"", u"", u"", u"MSX", u"", u"", u"", u"", u"convzbl", u""};
+  const std::u16string strings[11] = {track_name(title), u"", u"", u"", u"MSX", u"", u"", u"", u"",
+                                      u"convzbl",        u""};
   std::vector<uint8_t> text;
   for (const std::u16string& s : strings) {
     for (char16_t unit : s) {

@@ -8,6 +8,9 @@ namespace {
 
 constexpr CheckOption kCheckOptions[] = {
     {"--module", "FILE", "decode this module (written earlier) instead of converting anew"},
+    {"--vgm", "FILE", "also write what the module plays as a VGM file"},
+    {"--wav", "FILE", "also write what the module plays as a WAV preview"},
+    {"--hz", "50|60", "ticks a second of the VGM and WAV files (60 when not given)"},
     {"--help", nullptr, "show this text and exit"},
     {"--version", nullptr, "show the version and exit"},
 };

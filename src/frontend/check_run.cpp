@@ -9,6 +9,7 @@
 #include "frontend/console.h"
 #include "frontend/conversion_run.h"
 #include "frontend/file_io.h"
+#include "frontend/listening_files.h"
 #include "frontend/sample_export.h"
 #include "song/kit_parser.h"
 #include "song/song_parser.h"
@@ -93,6 +94,9 @@ int run_check(const std::vector<std::string>& args) {
     print_line(kVersionLine);
     return 0;
   }
+  FrameRate rate;
+  status = listening_frame_rate(line, rate);
+  if (!status.is_ok()) return fail(status);
   auto conversion = std::make_unique<Conversion>();
   Conversion& c = *conversion;
   c.settings = parse_command_line(line.converter_args);
@@ -130,6 +134,12 @@ int run_check(const std::vector<std::string>& args) {
   status = check_module(c, text, samples, outcome);
   if (!status.is_ok()) return fail(status);
   for (const std::string& report_line : check_report(outcome)) print_line(report_line);
+  std::vector<std::string> written;
+  const auto& title = c.song.header.title;
+  status = write_listening_files(line, rate, outcome, std::string(title.begin(), title.end()),
+                                 written);
+  for (const std::string& written_line : written) print_line(written_line);
+  if (!status.is_ok()) return fail(status);
   if (const auto crossing = section_past_ffff(outcome.sizes)) {
     print_line("Section " + crossing->name +
                " runs past address FFFFh: the assembler refuses the module (\"Value out of "

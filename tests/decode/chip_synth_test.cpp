@@ -2,21 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "decode/listening_clock.h"
 #include "support/frame_script.h"
+#include "support/signal_measure.h"
 
 namespace convzbl {
 namespace {
 
 using testing::FrameScript;
+using testing::peak;
+using testing::rising_crossings;
+using testing::rms;
 using testing::square_wave;
-
-constexpr double kRate = kListeningSampleRate;
 
 std::vector<int16_t> render(const ChipFrames& frames) {
   const uint32_t per_frame = samples_per_frame(FrameRate::hz60);
@@ -29,34 +28,9 @@ std::vector<int16_t> render(const ChipFrames& frames) {
   return samples;
 }
 
-// Rising zero crossings, placed between samples by linear interpolation.
-std::vector<double> rising_crossings(const std::vector<int16_t>& s, size_t from, size_t to) {
-  std::vector<double> times;
-  for (size_t i = from + 1; i < to; ++i) {
-    if (s[i - 1] < 0 && s[i] >= 0) {
-      times.push_back(i - 1 + double(-s[i - 1]) / (s[i] - s[i - 1]));
-    }
-  }
-  return times;
-}
-
 // Skips the first 0.1 s, where the DC block settles, and measures over the next second.
 double measured_frequency(const std::vector<int16_t>& samples) {
-  const auto times = rising_crossings(samples, 4410, 4410 + 44100);
-  if (times.size() < 2) return 0;
-  return (times.size() - 1) * kRate / (times.back() - times.front());
-}
-
-double rms(const std::vector<int16_t>& s, size_t from, size_t to) {
-  double sum = 0;
-  for (size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
-  return std::sqrt(sum / (to - from));
-}
-
-int peak(const std::vector<int16_t>& s, size_t from, size_t to) {
-  int most = 0;
-  for (size_t i = from; i < to; ++i) most = std::max(most, std::abs(int{s[i]}));
-  return most;
+  return testing::measured_frequency(samples, 4410, 4410 + 44100);
 }
 
 constexpr int kSecondAndABit = 70;  // ticks at 60 Hz
@@ -166,8 +140,8 @@ TEST(ChipSynth, ShapeWriteRestartsTheEnvelope) {
   script.ay_tone(0, 254, 16).ay_envelope(2000, 0).hold(30);
   script.hold(10).ay_envelope(2000, 0).hold(10);
   const auto samples = render(script.frames());
-  EXPECT_GT(rms(samples, 0, 4410), 1000);                 // decaying from full
-  EXPECT_LT(rms(samples, 30 * 735 - 2205, 30 * 735), 5);  // long over, the same register
+  EXPECT_GT(rms(samples, 0, 4410), 1000);                    // decaying from full
+  EXPECT_LT(rms(samples, 30 * 735 - 2205, 30 * 735), 5);     // long over, the same register
   EXPECT_GT(rms(samples, 40 * 735, 40 * 735 + 4410), 1000);  // the second write starts again
 }
 

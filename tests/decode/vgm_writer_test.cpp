@@ -62,7 +62,7 @@ TEST(VgmWriter, HeaderFieldsAndLoopPoint) {
     // Frame 1 changes the SCC volume and, being the loop frame, also sets the AY volume back
     // from the last frame's 9 to 15; frame 2 changes the AY volume; then the end command.
     const std::vector<uint8_t> rest(vgm.begin() + 0x3E8, vgm.begin() + 0x3E8 + 13);
-    const std::vector<uint8_t> expected = {0xD2, 2, 1,      8,    0xA0, 9, 15,
+    const std::vector<uint8_t> expected = {0xD2,   2,    1, 8, 0xA0,   9,   15,
                                            c.wait, 0xA0, 9, 9, c.wait, 0x66};
     EXPECT_EQ(rest, expected);
     EXPECT_EQ(vgm_u32(vgm, 0x14) + 0x14, 0x3E8u + 13);
@@ -115,8 +115,8 @@ TEST(VgmWriter, LoopingBackReachesTheLoopFrame) {
   const auto first = read_vgm(vgm);
   ASSERT_EQ(first.playback.error, "");
   ASSERT_EQ(first.frames.loop_frame, 2u);
-  const auto again = testing::play_vgm_data(vgm, 0x1C + vgm_u32(vgm, 0x1C),
-                                            first.playback.end_state);
+  const auto again =
+      testing::play_vgm_data(vgm, 0x1C + vgm_u32(vgm, 0x1C), first.playback.end_state);
   ASSERT_EQ(again.error, "");
   expect_same_frames({frames.frames.begin() + 2, frames.frames.end()}, again.frames);
 }
@@ -138,8 +138,8 @@ TEST(VgmWriter, Gd3TagNamesTrackSystemAndConverter) {
   const std::vector<uint8_t> vgm = write_vgm(three_frames(), FrameRate::hz60, title);
   const uint32_t at = 0x14 + vgm_u32(vgm, 0x14);
   EXPECT_EQ(vgm_u32(vgm, at + 4), 0x100u);
-  const std::vector<std::u16string> expected = {u"Moonlit run", u"", u"", u"", u"MSX", u"",
-                                                u"",            u"", u"", u"convzbl", u""};
+  const std::vector<std::u16string> expected = {
+      u"Moonlit run", u"", u"", u"", u"MSX", u"", u"", u"", u"", u"convzbl", u""};
   EXPECT_EQ(testing::read_gd3_strings(vgm), expected);
   // Length: 11 terminators, 11 + 3 + 7 characters, two bytes each.
   EXPECT_EQ(vgm_u32(vgm, at + 8), (11u + 11 + 3 + 7) * 2);
@@ -156,8 +156,7 @@ TEST(EffectSequence, EffectsFollowEachOtherWithASecondOfSilence) {
   first.scc_tone(4, 300, 15, square_wave()).hold(3);
   FrameScript second;
   second.ay_tone(2, 120, 14).ay_mix(2, true, true).hold(2);
-  const ChipFrames chain =
-      chain_effects({first.frames(), second.frames()}, FrameRate::hz50);
+  const ChipFrames chain = chain_effects({first.frames(), second.frames()}, FrameRate::hz50);
 
   ASSERT_EQ(chain.frames.size(), 3u + 50 + 2);
   EXPECT_FALSE(chain.loop_frame.has_value());

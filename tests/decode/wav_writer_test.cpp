@@ -13,7 +13,9 @@ namespace {
 using testing::FrameScript;
 using testing::vgm_u32;
 
-uint16_t u16(const std::vector<uint8_t>& bytes, size_t at) { return bytes[at] | bytes[at + 1] << 8; }
+uint16_t u16(const std::vector<uint8_t>& bytes, size_t at) {
+  return bytes[at] | bytes[at + 1] << 8;
+}
 
 TEST(WavWriter, HeaderDescribes44100HzMono16Bit) {
   FrameScript script;

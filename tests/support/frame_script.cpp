@@ -15,8 +15,7 @@ FrameScript::FrameScript() {
   current_.ay[7] = 0xBF;
 }
 
-FrameScript& FrameScript::scc_tone(int channel, uint16_t period, uint8_t volume,
-                                   const Wave& wave) {
+FrameScript& FrameScript::scc_tone(int channel, uint16_t period, uint8_t volume, const Wave& wave) {
   for (int i = 0; i < 32; ++i) current_.scc.wave[channel][i] = static_cast<uint8_t>(wave[i]);
   current_.scc.period[channel][0] = static_cast<uint8_t>(period);
   current_.scc.period[channel][1] = static_cast<uint8_t>(period >> 8 & 0x0F);

@@ -4,7 +4,8 @@ namespace convzbl::testing {
 
 uint32_t vgm_u32(const std::vector<uint8_t>& bytes, size_t at) {
   if (at + 4 > bytes.size()) return 0;
-  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+         static_cast<uint32_t>(bytes[at + 3]) << 24;
 }
 
 namespace {
