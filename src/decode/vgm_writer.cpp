@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "decode/little_endian.h"
+
 namespace convzbl {
 
 namespace {
@@ -20,19 +22,9 @@ constexpr uint8_t kSccVolumePort = 2;
 constexpr uint8_t kSccEnablePort = 3;
 constexpr uint8_t kSccPlusWavePort = 4;
 
-void put_u16(std::vector<uint8_t>& bytes, size_t at, uint16_t value) {
-  bytes[at] = static_cast<uint8_t>(value);
-  bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void put_u32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
-  put_u16(bytes, at, static_cast<uint16_t>(value));
-  put_u16(bytes, at + 2, static_cast<uint16_t>(value >> 16));
-}
-
 void append_u32(std::vector<uint8_t>& bytes, uint32_t value) {
   bytes.resize(bytes.size() + 4);
-  put_u32(bytes, bytes.size() - 4, value);
+  put_u32_le(bytes, bytes.size() - 4, value);
 }
 
 // Which earlier register values a frame's writes must move away from: the frame before it,
@@ -125,18 +117,18 @@ void write_header(std::vector<uint8_t>& bytes, FrameRate rate, uint32_t total_sa
   bytes[2] = 'm';
   bytes[3] = ' ';
   // Offsets count from the position of the field that holds them.
-  put_u32(bytes, 0x04, static_cast<uint32_t>(bytes.size()) - 0x04);
-  put_u32(bytes, 0x08, kVersion);
-  put_u32(bytes, 0x14, gd3_at - 0x14);
-  put_u32(bytes, 0x18, total_samples);
-  put_u32(bytes, 0x1C, loop_at == 0 ? 0 : loop_at - 0x1C);
-  put_u32(bytes, 0x20, loop_samples);
-  put_u32(bytes, 0x24, frames_per_second(rate));
-  put_u32(bytes, 0x34, kHeaderSize - 0x34);
-  put_u32(bytes, 0x74, kAyClock);
+  put_u32_le(bytes, 0x04, static_cast<uint32_t>(bytes.size()) - 0x04);
+  put_u32_le(bytes, 0x08, kVersion);
+  put_u32_le(bytes, 0x14, gd3_at - 0x14);
+  put_u32_le(bytes, 0x18, total_samples);
+  put_u32_le(bytes, 0x1C, loop_at == 0 ? 0 : loop_at - 0x1C);
+  put_u32_le(bytes, 0x20, loop_samples);
+  put_u32_le(bytes, 0x24, frames_per_second(rate));
+  put_u32_le(bytes, 0x34, kHeaderSize - 0x34);
+  put_u32_le(bytes, 0x74, kAyClock);
   bytes[0x78] = 0x00;  // AY8910
   bytes[0x79] = 0x01;  // legacy output
-  put_u32(bytes, 0x9C, kAyClock | kSccPlusMark);
+  put_u32_le(bytes, 0x9C, kAyClock | kSccPlusMark);
 }
 
 }  // namespace

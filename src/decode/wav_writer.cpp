@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "decode/chip_synth.h"
+#include "decode/little_endian.h"
 
 namespace convzbl {
 
@@ -14,34 +15,24 @@ constexpr uint16_t kChannels = 1;
 constexpr uint16_t kBitsPerSample = 16;
 constexpr uint16_t kBytesPerSample = kBitsPerSample / 8 * kChannels;
 
-void put_u16(std::vector<uint8_t>& bytes, size_t at, uint16_t value) {
-  bytes[at] = static_cast<uint8_t>(value);
-  bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void put_u32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
-  put_u16(bytes, at, static_cast<uint16_t>(value));
-  put_u16(bytes, at + 2, static_cast<uint16_t>(value >> 16));
-}
-
 void put_tag(std::vector<uint8_t>& bytes, size_t at, const char (&tag)[5]) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(tag[i]);
 }
 
 void write_header(std::vector<uint8_t>& bytes, uint32_t data_size) {
   put_tag(bytes, 0, "RIFF");
-  put_u32(bytes, 4, kHeaderSize - 8 + data_size);
+  put_u32_le(bytes, 4, kHeaderSize - 8 + data_size);
   put_tag(bytes, 8, "WAVE");
   put_tag(bytes, 12, "fmt ");
-  put_u32(bytes, 16, 16);
-  put_u16(bytes, 20, kPcmFormat);
-  put_u16(bytes, 22, kChannels);
-  put_u32(bytes, 24, kListeningSampleRate);
-  put_u32(bytes, 28, kListeningSampleRate * kBytesPerSample);
-  put_u16(bytes, 32, kBytesPerSample);
-  put_u16(bytes, 34, kBitsPerSample);
+  put_u32_le(bytes, 16, 16);
+  put_u16_le(bytes, 20, kPcmFormat);
+  put_u16_le(bytes, 22, kChannels);
+  put_u32_le(bytes, 24, kListeningSampleRate);
+  put_u32_le(bytes, 28, kListeningSampleRate * kBytesPerSample);
+  put_u16_le(bytes, 32, kBytesPerSample);
+  put_u16_le(bytes, 34, kBitsPerSample);
   put_tag(bytes, 36, "data");
-  put_u32(bytes, 40, data_size);
+  put_u32_le(bytes, 40, data_size);
 }
 
 }  // namespace
