@@ -76,6 +76,12 @@ TEST(ListeningFiles, DemoSongVgmReadsBackAsTheDecodedFrames) {
   const VgmReadBack back = read_vgm(vgm);
   ASSERT_EQ(back.playback.error, "");
   expect_same_frames(expected, back.frames);
+  // A player's second time round starts at the loop offset with the chips as the end left them.
+  const VgmPlayback again = play_vgm_data(vgm, 0x1C + vgm_u32(vgm, 0x1C), back.playback.end_state);
+  ASSERT_EQ(again.frames.size(), expected.frames.size() - *expected.loop_frame);
+  for (size_t i = 0; i < again.frames.size(); ++i) {
+    ASSERT_TRUE(same_registers(expected.frames[*expected.loop_frame + i], again.frames[i])) << i;
+  }
   EXPECT_EQ(vgm_u32(vgm, 0x24), 60u);
   EXPECT_EQ(vgm_u32(vgm, 0x18), expected.frames.size() * 735);
 
