@@ -180,6 +180,9 @@ Status decode_song_module(const ModuleImage& image, const SampleFiles& samples,
           voice.wave = song.waves.insert(scc[k].sample.frame);
         } else if (status.is_ok() && waves[k].current >= 0) {
           status = block_waveform(block, waves[k].current, song.waves, voice.wave);
+        } else {
+          // Until a wave list sets one, a channel plays the zeros the chip starts with.
+          voice.wave = song.waves.insert(WaveBytes{});
         }
         if (!status.is_ok()) return channel_fault(status, "SCC", k, p);
         voice.period = uint16_t(scc[k].period);
