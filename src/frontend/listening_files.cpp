@@ -24,6 +24,11 @@ std::string seconds(size_t frames, FrameRate rate) {
   return text;
 }
 
+// As zblcheck announces every file it writes.
+std::string wrote(const std::string& name, const std::vector<uint8_t>& bytes) {
+  return "Wrote " + name + " (" + std::to_string(bytes.size()) + " bytes): ";
+}
+
 }  // namespace
 
 Status listening_frame_rate(const CheckCommandLine& line, FrameRate& rate) {
@@ -60,20 +65,22 @@ Status write_listening_files(const CheckCommandLine& line, FrameRate rate,
   const ChipFrames frames = listening_frames(outcome, rate);
   const std::string rate_text = std::to_string(frames_per_second(rate)) + " Hz";
   if (vgm_file != nullptr) {
-    status = write_bytes(*vgm_file, write_vgm(frames, rate, title));
+    const std::vector<uint8_t> vgm = write_vgm(frames, rate, title);
+    status = write_bytes(*vgm_file, vgm);
     if (!status.is_ok()) return status;
-    std::string text = "VGM written to " + *vgm_file + ": " + std::to_string(frames.frames.size()) +
-                       " ticks at " + rate_text + " (" + seconds(frames.frames.size(), rate) + ")";
+    std::string text = wrote(*vgm_file, vgm) + std::to_string(frames.frames.size()) + " ticks at " +
+                       rate_text + ", " + seconds(frames.frames.size(), rate);
     if (frames.loop_frame) text += ", looping to tick " + std::to_string(*frames.loop_frame);
     report.push_back(text);
   }
   if (wav_file != nullptr) {
-    status = write_bytes(*wav_file, write_wav(frames, rate));
+    const std::vector<uint8_t> wav = write_wav(frames, rate);
+    status = write_bytes(*wav_file, wav);
     if (!status.is_ok()) return status;
     const size_t played =
         frames.frames.size() + (frames.loop_frame ? frames.frames.size() - *frames.loop_frame : 0);
-    report.push_back("WAV written to " + *wav_file + ": " + seconds(played, rate) + " at " +
-                     rate_text + (frames.loop_frame ? ", the loop played once more" : ""));
+    report.push_back(wrote(*wav_file, wav) + seconds(played, rate) + " at " + rate_text +
+                     (frames.loop_frame ? ", the loop played once more" : ""));
   }
   return Status::ok();
 }

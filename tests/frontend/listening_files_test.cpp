@@ -67,7 +67,7 @@ TEST(ListeningFiles, DemoSongVgmReadsBackAsTheDecodedFrames) {
   const ProgramRun run =
       run_program(files.dir, ZBLCHECK_BINARY, {"tune.sng", "kit.smp", "--vgm", "tune.vgm"});
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("VGM written to tune.vgm: "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Wrote tune.vgm ("), std::string::npos) << run.output;
 
   const ChipFrames expected =
       decoded_frames(demo_song(), &kit, {"tune.sng", "kit.smp"}, FrameRate::hz60);
