@@ -106,6 +106,12 @@ Status decode_song_module(const ModuleImage& image, const SampleFiles& samples,
   if (status.is_ok()) status = find_label(image, "sccwaves", waves_label);
   if (!status.is_ok()) return status;
   const ModuleMemory data(image, position_label.file);
+  // Fifteen bits of a reference tell apart 32 KiB of addresses; past that, a reference names
+  // two places of the data and the routine cannot know which.
+  if (data.file().bytes.size() > 0x8000) {
+    return Status::fail("Song data takes " + std::to_string(data.file().bytes.size()) +
+                        " bytes, more than the 32768 that two-byte references reach");
+  }
   const ModuleMemory wave_memory(image, waves_label.file);
 
   WaveBlock block;
