@@ -10,6 +10,9 @@ constexpr CheckOption kCheckOptions[] = {
     {"--module", "FILE", "decode this module (written earlier) instead of converting anew"},
     {"--binary", nullptr, "also write the binary files the module's output lines name"},
     {"--portable", nullptr, "also write each of those files as plain Z80 source, NAME.asm"},
+    {"--vgm", "FILE", "also write what the module plays as a VGM file"},
+    {"--wav", "FILE", "also write what the module plays as a WAV preview"},
+    {"--hz", "50|60", "ticks a second of the VGM and WAV files (60 when not given)"},
     {"--help", nullptr, "show this text and exit"},
     {"--version", nullptr, "show the version and exit"},
 };

@@ -10,6 +10,7 @@
 #include "frontend/console.h"
 #include "frontend/conversion_run.h"
 #include "frontend/file_io.h"
+#include "frontend/listening_files.h"
 #include "frontend/sample_export.h"
 #include "song/kit_parser.h"
 #include "song/song_parser.h"
@@ -94,6 +95,9 @@ int run_check(const std::vector<std::string>& args) {
     print_line(kVersionLine);
     return 0;
   }
+  FrameRate rate;
+  status = listening_frame_rate(line, rate);
+  if (!status.is_ok()) return fail(status);
   auto conversion = std::make_unique<Conversion>();
   Conversion& c = *conversion;
   c.settings = parse_command_line(line.converter_args);
@@ -144,6 +148,13 @@ int run_check(const std::vector<std::string>& args) {
   std::vector<std::string> written;
   status = write_check_outputs(line, outcome.image,
                                module_name ? *module_name : c.settings.song_file + ".i", written);
+  for (const std::string& written_line : written) print_line(written_line);
+  if (!status.is_ok()) return fail(status);
+  // So are the listening files, of what the module plays.
+  written.clear();
+  const auto& title = c.song.header.title;
+  status = write_listening_files(line, rate, outcome, std::string(title.begin(), title.end()),
+                                 written);
   for (const std::string& written_line : written) print_line(written_line);
   if (!status.is_ok()) return fail(status);
   return outcome.difference ? 1 : 0;
