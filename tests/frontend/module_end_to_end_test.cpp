@@ -10,7 +10,7 @@
 
 #include "output/module_labels.h"
 #include "support/converted_module.h"
-#include "support/demo_song.h"
+#include "support/first_light_song.h"
 #include "support/kit_builder.h"
 #include "support/run_program.h"
 #include "support/song_builder.h"
@@ -443,8 +443,8 @@ class DemoModule : public ::testing::Test {
   }
 
   void SetUp() override {
-    write_file(dir.file("demo.sng"), build_song(demo_song()));
-    write_file(dir.file("demo.smp"), build_kit(demo_kit()));
+    write_file(dir.file("demo.sng"), build_song(first_light_song()));
+    write_file(dir.file("demo.smp"), build_kit(first_light_kit()));
   }
 
   TempDir dir;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "output/module_labels.h"
-#include "support/demo_song.h"
+#include "support/first_light_song.h"
 #include "support/kit_builder.h"
 #include "support/run_program.h"
 #include "support/song_builder.h"
@@ -165,8 +165,8 @@ std::vector<std::vector<int>> section_values(const std::string& module, const st
 // name what it defines, and the wave lists only the waveforms it writes.
 TEST(SongConversion, DemoModulesAreSelfContained) {
   TempDir dir;
-  write_file(dir.file("demo.sng"), build_song(demo_song()));
-  write_file(dir.file("demo.smp"), build_kit(demo_kit()));
+  write_file(dir.file("demo.sng"), build_song(first_light_song()));
+  write_file(dir.file("demo.smp"), build_kit(first_light_kit()));
   const std::vector<std::vector<std::string>> option_sets = {
       {}, {"-q"}, {"-m", "-p8000"}, {"-2", "-v"}, {"-r", "-i1"}};
   for (const auto& options : option_sets) {
