@@ -16,9 +16,10 @@ int main(int argc, char** argv) {
     std::printf("Usage: make_demo_song <directory>\n");
     return 1;
   }
-  const std::string error = write_song_files(argv[1], {{"demo.sng", build_song(demo_song())},
-                                                       {"demo.smp", build_kit(demo_kit())},
-                                                       {"effects.sng", build_song(effects_song())}});
+  const std::string error =
+      write_song_files(argv[1], {{"demo.sng", build_song(demo_song())},
+                                 {"demo.smp", build_kit(demo_kit())},
+                                 {"effects.sng", build_song(effects_song())}});
   if (!error.empty()) {
     std::printf("%s\n", error.c_str());
     return 1;

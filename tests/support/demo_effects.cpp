@@ -14,7 +14,13 @@ namespace {
 
 // Bank waveforms and instruments.
 enum Wave : uint8_t { kSine = 0, kSquare = 1, kOrganWave = 2, kQuarterPulse = 3, kNoiseWave = 4 };
-enum SccInstrument : uint8_t { kSquareTone = 0, kSineTone = 1, kLaser = 2, kRumble = 3, kOrgan = 4 };
+enum SccInstrument : uint8_t {
+  kSquareTone = 0,
+  kSineTone = 1,
+  kLaser = 2,
+  kRumble = 3,
+  kOrgan = 4
+};
 enum PsgInstrument : uint8_t { kTone = 0, kToneNoise = 1, kNoiseEnvelope = 2 };
 // Volume macros, the same numbers on both chips.
 enum Volume : uint8_t { kHold = 0, kFastDecay = 1, kDecay = 2, kSlowDecay = 3 };
@@ -23,7 +29,9 @@ enum Offsets : uint8_t { kNone = 0, kCoinStep = 1, kClimb = 2 };
 constexpr uint8_t kVibrato = 1;
 constexpr uint8_t kDarkening = 0;  // noise macro
 
-uint8_t signed_sample(double value) { return uint8_t(int8_t(std::lround(value))); }
+uint8_t signed_sample(double value) {
+  return uint8_t(int8_t(std::lround(value)));
+}
 
 void add_waveforms(SongDescription& song) {
   WaveformBytes sine{}, organ{}, noise{};
@@ -31,7 +39,8 @@ void add_waveforms(SongDescription& song) {
   for (int i = 0; i < 32; ++i) {
     const double phase = i * 2 * std::numbers::pi / 32;
     sine[i] = signed_sample(120 * std::sin(phase));
-    organ[i] = signed_sample(70 * std::sin(phase) + 35 * std::sin(2 * phase) + 20 * std::sin(3 * phase));
+    organ[i] =
+        signed_sample(70 * std::sin(phase) + 35 * std::sin(2 * phase) + 20 * std::sin(3 * phase));
     seed = seed * 1103515245u + 12345u;
     noise[i] = uint8_t(seed >> 16);
   }
@@ -49,7 +58,9 @@ void add_waveforms(SongDescription& song) {
 
 constexpr uint8_t kHoldJump = 0xFD;
 constexpr std::array<uint8_t, 3> kKeep = {0, 0, 0};
-uint8_t src(Wave wave) { return uint8_t(wave + 1); }
+uint8_t src(Wave wave) {
+  return uint8_t(wave + 1);
+}
 
 void add_macros(SongDescription& song) {
   song.macro(0, kSquareTone) = row_macro({{0, 0, src(kSquare)}, kKeep}, kHoldJump);
@@ -64,8 +75,8 @@ void add_macros(SongDescription& song) {
                                      kKeep},
                                     kHoldJump);
   // The rumble turns among the noise wave and two frequency multiples of it, a wave a tick.
-  song.macro(0, kRumble) =
-      row_macro({{0, 0, src(kNoiseWave)}, {0x06, 4, src(kNoiseWave)}, {0x06, 6, src(kNoiseWave)}}, 0xF7);
+  song.macro(0, kRumble) = row_macro(
+      {{0, 0, src(kNoiseWave)}, {0x06, 4, src(kNoiseWave)}, {0x06, 6, src(kNoiseWave)}}, 0xF7);
   song.macro(0, kOrgan) = row_macro({{0, 0, src(kOrganWave)}, kKeep}, kHoldJump);
 
   for (int type : {3, 7}) {  // SCC and PSG volume macros alike
@@ -77,9 +88,8 @@ void add_macros(SongDescription& song) {
   // The coin's second note, a fourth up after four ticks; the power-up's climb through
   // major chords, a step a tick, ending two octaves up.
   song.macro(1, kCoinStep) = byte_macro({0, 0, 0, 0, 5}, 0xFF);
-  song.macro(1, kClimb) = byte_macro({0, 4, 7, 12, 2, 6, 9, 14, 4, 8, 11, 16, 5, 9, 12, 17, 7, 11,
-                                      14, 19, 12, 16, 19, 24},
-                                     0xFF);
+  song.macro(1, kClimb) = byte_macro(
+      {0, 4, 7, 12, 2, 6, 9, 14, 4, 8, 11, 16, 5, 9, 12, 17, 7, 11, 14, 19, 12, 16, 19, 24}, 0xFF);
   song.macro(2, kVibrato) = byte_macro({0x04, 0x08, 0x04, 0x00, 0x05, 0x09, 0x05, 0x00}, 0xF8);
 
   song.macro(4, kTone) = row_macro({{0x02, 0, 0}}, kHoldJump);
@@ -142,8 +152,7 @@ std::vector<Pattern> effects() {
       // jump
       effect({{kPsgC, effect_track({kTone, kNone, 0x41, kFastDecay, 13}, {{"A-3", 14}})}}, 14),
       // coin
-      effect({{kScc, effect_track({kSquareTone, kCoinStep, 0x00, kDecay, 12}, {{"B-5", 24}})}},
-             24),
+      effect({{kScc, effect_track({kSquareTone, kCoinStep, 0x00, kDecay, 12}, {{"B-5", 24}})}}, 24),
       // hit
       effect({{kScc, effect_track({kSineTone, kNone, 0x2A, kFastDecay, 15}, {{"C-3", 10}})},
               {kPsgC, effect_track({kToneNoise, kNone, 0x49, kFastDecay, 14}, {{"E-2", 10}})},

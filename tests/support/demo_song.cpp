@@ -49,11 +49,20 @@ std::string chord_bar(const char* rhythm, const Chord& chord) {
   std::string bar;
   for (const char* c = rhythm; *c != 0; ++c) {
     switch (*c) {
-      case 'R': bar += note_name(root); break;
-      case 'O': bar += note_name(root + 12); break;
-      case 'X': bar += note_name(root + 24) + chord.quality; break;
-      case 'T': bar += note_name(third + 36); break;
-      default: bar += *c;
+      case 'R':
+        bar += note_name(root);
+        break;
+      case 'O':
+        bar += note_name(root + 12);
+        break;
+      case 'X':
+        bar += note_name(root + 24) + chord.quality;
+        break;
+      case 'T':
+        bar += note_name(third + 36);
+        break;
+      default:
+        bar += *c;
     }
   }
   return bar;
@@ -69,30 +78,44 @@ std::string over_chords(const Section& chords, const std::vector<const char*>& r
 }
 
 // A note held for a whole bar.
-std::string whole(const char* note) { return std::string(note) + " . . . . . . . . . . . . . . ."; }
+std::string whole(const char* note) {
+  return std::string(note) + " . . . . . . . . . . . . . . .";
+}
 
 // ---- Voices --------------------------------------------------------------------------------
 
-const SccVoice kLeadVoice{.instrument = kLead, .volume = 13, .volume_macro = kLeadVolume,
-                          .bend = kVibrato, .portamento = 0x42};
-const SccVoice kSoloVoice{.instrument = kSolo, .volume = 12, .volume_macro = kLeadVolume,
-                          .bend = kVibrato, .portamento = 0x42};
+const SccVoice kLeadVoice{.instrument = kLead,
+                          .volume = 13,
+                          .volume_macro = kLeadVolume,
+                          .bend = kVibrato,
+                          .portamento = 0x42};
+const SccVoice kSoloVoice{.instrument = kSolo,
+                          .volume = 12,
+                          .volume_macro = kLeadVolume,
+                          .bend = kVibrato,
+                          .portamento = 0x42};
 const SccVoice kBassVoice{.instrument = kBass, .volume = 13, .volume_macro = kBassPluck};
-const SccVoice kArpVoice{.instrument = kOrgan, .volume = 9, .volume_macro = kArpPluck,
+const SccVoice kArpVoice{.instrument = kOrgan,
+                         .volume = 9,
+                         .volume_macro = kArpPluck,
                          .chords = {{'m', kMinor}, {'M', kMajor}}};
-const SccVoice kChimeVoice{.instrument = kChime, .volume = 10, .volume_macro = kChimeDecay,
+const SccVoice kChimeVoice{.instrument = kChime,
+                           .volume = 10,
+                           .volume_macro = kChimeDecay,
                            .chords = {{'m', kMinor}, {'M', kMajor}}};
 const SccVoice kPadVoice{.instrument = kPad, .volume = 10, .volume_macro = kSwell};
 // Mix mode 3 of the triangle and the quarter pulse, computed once by the first note.
-const SccVoice kMixedPadVoice{.effect = std::array<uint8_t, 3>{0x31, 0x03, 0x08}, .volume = 10,
-                              .volume_macro = kSwell};
+const SccVoice kMixedPadVoice{
+    .effect = std::array<uint8_t, 3>{0x31, 0x03, 0x08}, .volume = 10, .volume_macro = kSwell};
 // The sung pad, one frame every third tick, at the pitch of its notes.
-const SccVoice kSungPadVoice{.sample = kVoiceSample, .sample_speed = 0x86, .volume = 12,
-                             .volume_macro = kSwell};
-const SccVoice kDrumVoice{.sample = kDrumSample, .sample_speed = 0x02, .volume = 13,
-                          .volume_macro = kFull};
+const SccVoice kSungPadVoice{
+    .sample = kVoiceSample, .sample_speed = 0x86, .volume = 12, .volume_macro = kSwell};
+const SccVoice kDrumVoice{
+    .sample = kDrumSample, .sample_speed = 0x02, .volume = 13, .volume_macro = kFull};
 const PsgVoice kStabVoice{.instrument = kTone, .volume = 9, .volume_macro = kStab};
-const PsgVoice kNoiseDrumVoice{.instrument = kHat, .volume = 11, .volume_macro = kHatDecay,
+const PsgVoice kNoiseDrumVoice{.instrument = kHat,
+                               .volume = 11,
+                               .volume_macro = kHatDecay,
                                .sounds = {{'h', {kHat, kHatDecay}}, {'s', {kSnare, kSnareDecay}}}};
 const PsgVoice kKickVoice{.instrument = kKick, .volume = 15, .arp = kKickDrop};
 
@@ -158,7 +181,14 @@ void add_drums(Pattern& pattern, const std::vector<DrumBar>& bars) {
 
 constexpr uint8_t kSwing = 0x75;  // rows of 7 and 5 ticks: swung sixteenths, 96 ticks a bar
 
-enum Marker : uint8_t { kIntroMark = 1, kThemeMark = 2, kBridgeMark = 3, kSoloMark = 4, kTurnaroundMark = 5, kLoopMark = 6 };
+enum Marker : uint8_t {
+  kIntroMark = 1,
+  kThemeMark = 2,
+  kBridgeMark = 3,
+  kSoloMark = 4,
+  kTurnaroundMark = 5,
+  kLoopMark = 6
+};
 
 // ---- Sections ------------------------------------------------------------------------------
 
@@ -178,8 +208,8 @@ void add_band(Pattern& p, const Section& chords, const std::vector<const char*>&
 Pattern intro() {
   Pattern p;
   p.row_count = kRows;
-  p.tracks[0] = scc_track(kLeadVoice, join_bars({kRest, kRest, kRest,
-                                                 ". . . . . . . . E-4 . G-4 . ~B-4 . . ."}));
+  p.tracks[0] = scc_track(
+      kLeadVoice, join_bars({kRest, kRest, kRest, ". . . . . . . . E-4 . G-4 . ~B-4 . . ."}));
   add_band(p, kThemeChords, {kRest, kRest, kBassHalves}, kArpVoice,
            join_bars({whole("E-4"), whole("F-4"), whole("E-4"), whole("D-4")}), kPadVoice);
   p.tracks[5] = psg_track(kStabVoice, over_chords(kThemeChords, {kRest, kStabRhythm}));
@@ -282,7 +312,8 @@ Pattern turnaround() {
   // PSG A rises by one period unit a tick from E-4 through the last bar (slide byte 0x12: step
   // 1, every tick, upwards), then stops.
   constexpr uint8_t kNote = 0x10, kSlide = 0x04, kVolumeMacro = 0x02;
-  stabs.push_back(masked_event(48, kNote | kSlide | kVolumeMacro, {note_number("E-4"), 0x12, kRise}));
+  stabs.push_back(
+      masked_event(48, kNote | kSlide | kVolumeMacro, {note_number("E-4"), 0x12, kRise}));
   stabs.push_back(short_event(63, 0));
   p.tracks[4] = scc_track(kDrumVoice, join_bars({kBackbeat, kBackbeat, kHalfTimeDrum, kRollToms}));
   add_drums(p, {kGroove, kGroove, kHalfTime, kRoll});
@@ -313,6 +344,8 @@ SongDescription demo_song() {
   return song;
 }
 
-KitDescription demo_kit() { return demo::kit(); }
+KitDescription demo_kit() {
+  return demo::kit();
+}
 
 }  // namespace convzbl::testing

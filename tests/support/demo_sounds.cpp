@@ -12,7 +12,9 @@ namespace {
 
 uint8_t signed_sample(double value) {
   const long rounded = std::lround(value);
-  return static_cast<uint8_t>(static_cast<int8_t>(rounded > 127 ? 127 : rounded < -128 ? -128 : rounded));
+  return static_cast<uint8_t>(static_cast<int8_t>(rounded > 127    ? 127
+                                                  : rounded < -128 ? -128
+                                                                   : rounded));
 }
 
 // A wave of harmonics 1, 2, 3 ... with the given amplitudes, scaled so its peak is `peak`.
@@ -39,12 +41,22 @@ WaveformBytes pulse_wave(int duty) {
 
 WaveformBytes triangle_wave() {
   WaveformBytes wave{};
-  for (int i = 0; i < 32; ++i) wave[i] = signed_sample(i < 16 ? -120 + i * 15 : 120 - (i - 16) * 15);
+  for (int i = 0; i < 32; ++i)
+    wave[i] = signed_sample(i < 16 ? -120 + i * 15 : 120 - (i - 16) * 15);
   return wave;
 }
 
 // Bank waveforms; instrument rows name them by number + 1.
-enum Wave : uint8_t { kSine = 0, kSquare = 1, kSaw = 2, kTriangle = 3, kThinPulse = 4, kOrganWave = 5, kSoftSaw = 6, kQuarterPulse = 7 };
+enum Wave : uint8_t {
+  kSine = 0,
+  kSquare = 1,
+  kSaw = 2,
+  kTriangle = 3,
+  kThinPulse = 4,
+  kOrganWave = 5,
+  kSoftSaw = 6,
+  kQuarterPulse = 7
+};
 
 void add_waveforms(SongDescription& song) {
   song.waveform(kSine) = harmonics({1});
@@ -65,7 +77,9 @@ constexpr uint8_t kAmplify = 0x02, kQuantize = 0x04, kPhaseMix = 0x05, kMultiply
 constexpr uint8_t kHoldJump = 0xFD;  // back one 3-byte row
 constexpr std::array<uint8_t, 3> kHold = {0, 0, 0};
 
-uint8_t src(Wave wave) { return uint8_t(wave + 1); }
+uint8_t src(Wave wave) {
+  return uint8_t(wave + 1);
+}
 
 void add_scc_instruments(SongDescription& song) {
   song.macro(0, kLead) = row_macro({{0, 0, src(kSoftSaw)},
@@ -85,17 +99,17 @@ void add_scc_instruments(SongDescription& song) {
   song.macro(0, kOrgan) = row_macro({{0, 0, src(kOrganWave)}, kHold}, kHoldJump);
   // The phase turns one step on every fourth tick (wave speed 32): the pad sweeps slowly
   // through 32 mixes and starts over.
-  song.macro(0, kPad) = row_macro(
-      {{kWaveSpeed, 7, 0}, {0, src(kSine), src(kSoftSaw)}, {kPhaseMix, 2, 0}}, kHoldJump);
+  song.macro(0, kPad) =
+      row_macro({{kWaveSpeed, 7, 0}, {0, src(kSine), src(kSoftSaw)}, {kPhaseMix, 2, 0}}, kHoldJump);
   song.macro(0, kSolo) = row_macro({{kQuantize, 8, src(kSine)},
                                     {kQuantize, 7, src(kSine)},
                                     {kQuantize, 6, src(kSine)},
                                     {kQuantize, 5, src(kSine)},
                                     kHold},
                                    kHoldJump);
-  song.macro(0, kChime) = row_macro(
-      {{kMultiply, 4, src(kSine)}, {kMultiply, 3, src(kSine)}, {0, 0, src(kSine)}, kHold},
-      kHoldJump);
+  song.macro(0, kChime) =
+      row_macro({{kMultiply, 4, src(kSine)}, {kMultiply, 3, src(kSine)}, {0, 0, src(kSine)}, kHold},
+                kHoldJump);
 }
 
 // Volume rows: level * 2, plus 1 to fade one more step each time the row is read.
@@ -111,9 +125,10 @@ void add_scc_macros(SongDescription& song) {
   song.macro(1, kMinor) = byte_macro({0, 3, 7}, 0xFD);
   // Twelve ticks of steady pitch, then a swing of up to two period units either way (bit 0
   // set lowers the period), five times a second.
-  song.macro(2, kVibrato) = byte_macro({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x04, 0x04,
-                                        0x04, 0x02, 0x00, 0x03, 0x05, 0x05, 0x05, 0x03, 0x00},
-                                       0xF4);
+  song.macro(2, kVibrato) =
+      byte_macro({0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+                  0x02, 0x04, 0x04, 0x04, 0x02, 0x00, 0x03, 0x05, 0x05, 0x05, 0x03, 0x00},
+                 0xF4);
 }
 
 void add_psg_macros(SongDescription& song) {

@@ -21,7 +21,14 @@ enum SccInstrument : uint8_t {
 };
 
 // SCC volume macros.
-enum SccVolume : uint8_t { kLeadVolume = 0, kBassPluck = 1, kArpPluck = 2, kSwell = 3, kChimeDecay = 4, kFull = 5 };
+enum SccVolume : uint8_t {
+  kLeadVolume = 0,
+  kBassPluck = 1,
+  kArpPluck = 2,
+  kSwell = 3,
+  kChimeDecay = 4,
+  kFull = 5
+};
 
 // SCC note-offset macros (chords for the arpeggios) and the period-offset macro.
 enum SccChord : uint8_t { kMajor = 1, kMinor = 2 };

@@ -111,7 +111,8 @@ Track scc_track(const SccVoice& voice, std::string_view score) {
       track.push_back(masked_event(note.row, mask, fields));
       set_up = true;
     } else if (note.legato) {
-      track.push_back(masked_event(note.row, kNote | kSlide, {legato_note(note), voice.portamento}));
+      track.push_back(
+          masked_event(note.row, kNote | kSlide, {legato_note(note), voice.portamento}));
     } else if (wanted_arp != arp) {
       track.push_back(masked_event(note.row, kNote | kArp, {note.note, uint8_t(wanted_arp)}));
     } else {
@@ -147,7 +148,8 @@ Track psg_track(const PsgVoice& voice, std::string_view score) {
       track.push_back(masked_event(note.row, mask, fields));
       set_up = true;
     } else if (note.legato) {
-      track.push_back(masked_event(note.row, kNote | kSlide, {legato_note(note), voice.portamento}));
+      track.push_back(
+          masked_event(note.row, kNote | kSlide, {legato_note(note), voice.portamento}));
     } else if (wanted.instrument != sound.instrument || wanted.volume_macro != sound.volume_macro) {
       track.push_back(masked_event(note.row, kPsgInstrument | kNote | kVolumeMacro,
                                    {uint8_t(2 * wanted.instrument), note.note,

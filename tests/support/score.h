@@ -46,11 +46,11 @@ struct SccVoice {
   uint8_t sample_speed = 0x02;  // its speed byte (bit 7: the period is not rescaled)
   std::optional<std::array<uint8_t, 3>> effect{};  // command byte and its two parameters
   uint8_t volume = 15;
-  int volume_macro = -1;  // -1: keep entry 0
-  int arp = -1;           // note-offset macro of the first note, -1: none
-  int bend = -1;          // period-offset macro (a vibrato), selected by the first note
-  uint8_t portamento = 0x42;       // slide byte of "~" notes
-  std::map<char, uint8_t> chords{};// mark -> note-offset macro; a change selects it
+  int volume_macro = -1;             // -1: keep entry 0
+  int arp = -1;                      // note-offset macro of the first note, -1: none
+  int bend = -1;                     // period-offset macro (a vibrato), selected by the first note
+  uint8_t portamento = 0x42;         // slide byte of "~" notes
+  std::map<char, uint8_t> chords{};  // mark -> note-offset macro; a change selects it
 };
 
 Track scc_track(const SccVoice& voice, std::string_view score);
