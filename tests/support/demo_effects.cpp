@@ -1,12 +1,11 @@
 #include "support/demo_effects.h"
 
-#include <cmath>
-#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "support/score.h"
+#include "support/waveform_shapes.h"
 
 namespace convzbl::testing {
 
@@ -29,30 +28,17 @@ enum Offsets : uint8_t { kNone = 0, kCoinStep = 1, kClimb = 2 };
 constexpr uint8_t kVibrato = 1;
 constexpr uint8_t kDarkening = 0;  // noise macro
 
-uint8_t signed_sample(double value) {
-  return uint8_t(int8_t(std::lround(value)));
-}
-
 void add_waveforms(SongDescription& song) {
-  WaveformBytes sine{}, organ{}, noise{};
+  WaveformBytes noise{};
   uint32_t seed = 0xC0FFEE;
-  for (int i = 0; i < 32; ++i) {
-    const double phase = i * 2 * std::numbers::pi / 32;
-    sine[i] = signed_sample(120 * std::sin(phase));
-    organ[i] =
-        signed_sample(70 * std::sin(phase) + 35 * std::sin(2 * phase) + 20 * std::sin(3 * phase));
+  for (uint8_t& sample : noise) {
     seed = seed * 1103515245u + 12345u;
-    noise[i] = uint8_t(seed >> 16);
+    sample = uint8_t(seed >> 16);
   }
-  WaveformBytes square{}, pulse{};
-  for (int i = 0; i < 32; ++i) {
-    square[i] = i < 16 ? 0x70 : 0x90;
-    pulse[i] = i < 8 ? 0x70 : 0x90;
-  }
-  song.waveform(kSine) = sine;
-  song.waveform(kSquare) = square;
-  song.waveform(kOrganWave) = organ;
-  song.waveform(kQuarterPulse) = pulse;
+  song.waveform(kSine) = harmonics({1});
+  song.waveform(kSquare) = pulse_wave(16);
+  song.waveform(kOrganWave) = harmonics({1, 0.5, 0.3});
+  song.waveform(kQuarterPulse) = pulse_wave(8);
   song.waveform(kNoiseWave) = noise;
 }
 

@@ -194,29 +194,53 @@ enum Marker : uint8_t {
 
 constexpr int kRows = 64;  // four bars of sixteenths
 
-// Bass, arpeggios, stabs and pad over a section's chords.
-void add_band(Pattern& p, const Section& chords, const std::vector<const char*>& bass,
-              const SccVoice& arps, const std::string& pad, const SccVoice& pad_voice) {
-  p.tracks[1] = scc_track(kBassVoice, over_chords(chords, bass));
-  p.tracks[2] = scc_track(arps, over_chords(chords, {kArpRhythm}));
-  p.tracks[3] = scc_track(pad_voice, pad);
-  p.tracks[5] = psg_track(kStabVoice, over_chords(chords, {kStabRhythm}));
+// What a section plays, bar by bar: the melody, the band over its chords, the drums.
+struct SectionScore {
+  SccVoice melody_voice{};
+  std::string melody{};
+  Section chords{};
+  std::vector<const char*> bass{};  // a rhythm a bar; the last one goes on for the rest
+  SccVoice arp_voice{};
+  std::vector<const char*> stabs{};  // likewise
+  std::string pad{};
+  SccVoice pad_voice{};
+  std::vector<std::string> wave_drums{};  // the kit's drum, a bar each
+  std::vector<DrumBar> drums{};
+  Track control{};
+};
+
+Pattern section(const SectionScore& s) {
+  Pattern p;
+  p.row_count = kRows;
+  p.tracks[0] = scc_track(s.melody_voice, s.melody);
+  p.tracks[1] = scc_track(kBassVoice, over_chords(s.chords, s.bass));
+  p.tracks[2] = scc_track(s.arp_voice, over_chords(s.chords, {kArpRhythm}));
+  p.tracks[3] = scc_track(s.pad_voice, s.pad);
+  p.tracks[4] = scc_track(kDrumVoice, join_bars(s.wave_drums));
+  p.tracks[5] = psg_track(kStabVoice, over_chords(s.chords, s.stabs));
+  add_drums(p, s.drums);
+  if (!s.control.empty()) p.tracks[19] = s.control;
+  return p;
 }
+
+const std::string kThemePad = join_bars({whole("E-4"), whole("F-4"), whole("E-4"), whole("D-4")});
 
 // Straight sixteenths (the song's speed 0x66): the pad and the arpeggios, then the bass, the
 // stabs and the drums come in; the melody's pickup leads into the theme.
 Pattern intro() {
-  Pattern p;
-  p.row_count = kRows;
-  p.tracks[0] = scc_track(
-      kLeadVoice, join_bars({kRest, kRest, kRest, ". . . . . . . . E-4 . G-4 . ~B-4 . . ."}));
-  add_band(p, kThemeChords, {kRest, kRest, kBassHalves}, kArpVoice,
-           join_bars({whole("E-4"), whole("F-4"), whole("E-4"), whole("D-4")}), kPadVoice);
-  p.tracks[5] = psg_track(kStabVoice, over_chords(kThemeChords, {kRest, kStabRhythm}));
-  p.tracks[4] = scc_track(kDrumVoice, join_bars({kRest, kRest, kRest, kFallingToms}));
-  add_drums(p, {kNoDrums, kNoDrums, kHatsOnly, kKickIn});
-  p.tracks[19] = {short_event(0, kIntroMark)};
-  return p;
+  return section({
+      .melody_voice = kLeadVoice,
+      .melody = join_bars({kRest, kRest, kRest, ". . . . . . . . E-4 . G-4 . ~B-4 . . ."}),
+      .chords = kThemeChords,
+      .bass = {kRest, kRest, kBassHalves},
+      .arp_voice = kArpVoice,
+      .stabs = {kRest, kStabRhythm},
+      .pad = kThemePad,
+      .pad_voice = kPadVoice,
+      .wave_drums = {kRest, kRest, kRest, kFallingToms},
+      .drums = {kNoDrums, kNoDrums, kHatsOnly, kKickIn},
+      .control = {short_event(0, kIntroMark)},
+  });
 }
 
 const char* const kThemeMelody = R"(
@@ -231,94 +255,116 @@ const char* const kThemeAnswer = R"(
   G-4 . C-5 . E-5 . G-5 . . . E-5 . G-5 . . . |
   ~A-5 . . . G-5 . . . F-5 . E-5 . D-5 . . . )";
 
+const std::vector<std::string> kBackbeats = {kBackbeat, kBackbeat, kBackbeat, kBackbeatToms};
+
 // The theme over Am F C G, swung; the loop comes back here, so it sets the swing itself.
 Pattern theme(const char* melody) {
-  Pattern p;
-  p.row_count = kRows;
-  p.tracks[0] = scc_track(kLeadVoice, melody);
-  add_band(p, kThemeChords, {kBassGroove}, kArpVoice,
-           join_bars({whole("E-4"), whole("F-4"), whole("E-4"), whole("D-4")}), kPadVoice);
-  p.tracks[4] = scc_track(kDrumVoice, join_bars({kBackbeat, kBackbeat, kBackbeat, kBackbeatToms}));
-  add_drums(p, {kGroove, kGroove, kGroove, kGrooveFill});
-  p.tracks[19] = {short_event(0, kSwing), short_event(0, kThemeMark)};
-  return p;
+  return section({
+      .melody_voice = kLeadVoice,
+      .melody = melody,
+      .chords = kThemeChords,
+      .bass = {kBassGroove},
+      .arp_voice = kArpVoice,
+      .stabs = {kStabRhythm},
+      .pad = kThemePad,
+      .pad_voice = kPadVoice,
+      .wave_drums = kBackbeats,
+      .drums = {kGroove, kGroove, kGroove, kGrooveFill},
+      .control = {short_event(0, kSwing), short_event(0, kThemeMark)},
+  });
 }
 
 // The bridge over Dm Em F G, chimes in place of the organ and hats on every row; the pad's
 // thirds climb.
 Pattern bridge() {
-  Pattern p;
-  p.row_count = kRows;
-  p.tracks[0] = scc_track(kLeadVoice, R"(
-    F-5 . . . E-5 . D-5 . . . A-4 . . . D-5 . |
-    E-5 . . . D-5 . B-4 . . . G-4 . . . B-4 . |
-    C-5 . . . . . A-4 . C-5 . F-5 . . . E-5 . |
-    D-5 . . . . . . . B-4 . . . D-5 . . . )");
-  add_band(p, kBridgeChords, {kBassGroove}, kChimeVoice,
-           join_bars({whole("F-4"), whole("G-4"), whole("A-4"), whole("B-4")}), kPadVoice);
-  p.tracks[4] = scc_track(kDrumVoice, join_bars({kBackbeat, kBackbeat, kBackbeat, kBackbeatToms}));
-  add_drums(p, {kDrive, kDrive, kDrive, kDriveFill});
-  p.tracks[19] = {short_event(0, kBridgeMark)};
-  return p;
+  return section({
+      .melody_voice = kLeadVoice,
+      .melody = R"(
+        F-5 . . . E-5 . D-5 . . . A-4 . . . D-5 . |
+        E-5 . . . D-5 . B-4 . . . G-4 . . . B-4 . |
+        C-5 . . . . . A-4 . C-5 . F-5 . . . E-5 . |
+        D-5 . . . . . . . B-4 . . . D-5 . . . )",
+      .chords = kBridgeChords,
+      .bass = {kBassGroove},
+      .arp_voice = kChimeVoice,
+      .stabs = {kStabRhythm},
+      .pad = join_bars({whole("F-4"), whole("G-4"), whole("A-4"), whole("B-4")}),
+      .pad_voice = kPadVoice,
+      .wave_drums = kBackbeats,
+      .drums = {kDrive, kDrive, kDrive, kDriveFill},
+      .control = {short_event(0, kBridgeMark)},
+  });
 }
 
 // The bridge's answer over F G Am E, back to the theme; the pad is one computed mix.
 Pattern bridge_return() {
-  Pattern p;
-  p.row_count = kRows;
-  p.tracks[0] = scc_track(kLeadVoice, R"(
-    A-5 . . . G-5 . F-5 . . . C-5 . . . F-5 . |
-    G-5 . . . F-5 . D-5 . . . B-4 . . . D-5 . |
-    E-5 . . . . . . . C-5 . . . A-4 . . . |
-    B-4 . . . . . . . G#4 . . . ~E-4 . . . )");
-  add_band(p, kBridgeReturnChords, {kBassGroove}, kChimeVoice,
-           join_bars({whole("A-4"), whole("B-4"), whole("C-5"), whole("B-4")}), kMixedPadVoice);
-  p.tracks[4] = scc_track(kDrumVoice, join_bars({kBackbeat, kBackbeat, kBackbeat, kBackbeatToms}));
-  add_drums(p, {kDrive, kDrive, kDrive, kDriveFill});
-  return p;
+  return section({
+      .melody_voice = kLeadVoice,
+      .melody = R"(
+        A-5 . . . G-5 . F-5 . . . C-5 . . . F-5 . |
+        G-5 . . . F-5 . D-5 . . . B-4 . . . D-5 . |
+        E-5 . . . . . . . C-5 . . . A-4 . . . |
+        B-4 . . . . . . . G#4 . . . ~E-4 . . . )",
+      .chords = kBridgeReturnChords,
+      .bass = {kBassGroove},
+      .arp_voice = kChimeVoice,
+      .stabs = {kStabRhythm},
+      .pad = join_bars({whole("A-4"), whole("B-4"), whole("C-5"), whole("B-4")}),
+      .pad_voice = kMixedPadVoice,
+      .wave_drums = kBackbeats,
+      .drums = {kDrive, kDrive, kDrive, kDriveFill},
+  });
 }
 
 // The theme's chords again: the solo an octave up, the sung pad under it.
 Pattern solo() {
-  Pattern p;
-  p.row_count = kRows;
-  p.tracks[0] = scc_track(kSoloVoice, R"(
-    A-5 . C-6 . E-6 . . . D-6 . C-6 . B-5 . A-5 . |
-    F-5 . A-5 . C-6 . . . A-5 . . . F-5 . A-5 . |
-    G-5 . C-6 . E-6 . G-6 . . . E-6 . C-6 . . . |
-    D-6 . . . B-5 . . . G-5 . . . ~B-5 . . . )");
-  add_band(p, kThemeChords, {kBassGroove}, kArpVoice,
-           join_bars({whole("E-4"), whole("F-4"), whole("G-4"), whole("B-4")}), kSungPadVoice);
-  p.tracks[4] = scc_track(kDrumVoice, join_bars({kBackbeat, kBackbeat, kBackbeat, kBackbeatToms}));
-  add_drums(p, {kGroove, kGroove, kGroove, kGrooveFill});
-  p.tracks[19] = {short_event(0, kSoloMark)};
-  return p;
+  return section({
+      .melody_voice = kSoloVoice,
+      .melody = R"(
+        A-5 . C-6 . E-6 . . . D-6 . C-6 . B-5 . A-5 . |
+        F-5 . A-5 . C-6 . . . A-5 . . . F-5 . A-5 . |
+        G-5 . C-6 . E-6 . G-6 . . . E-6 . C-6 . . . |
+        D-6 . . . B-5 . . . G-5 . . . ~B-5 . . . )",
+      .chords = kThemeChords,
+      .bass = {kBassGroove},
+      .arp_voice = kArpVoice,
+      .stabs = {kStabRhythm},
+      .pad = join_bars({whole("E-4"), whole("F-4"), whole("G-4"), whole("B-4")}),
+      .pad_voice = kSungPadVoice,
+      .wave_drums = kBackbeats,
+      .drums = {kGroove, kGroove, kGroove, kGrooveFill},
+      .control = {short_event(0, kSoloMark)},
+  });
 }
 
 // F G E E: the last two bars slow down (speeds 0x76, then 0x87) under a half-time beat, a
 // snare roll, falling toms and a rising slide, and every voice stops before the loop.
 Pattern turnaround() {
-  Pattern p;
-  p.row_count = kRows;
-  p.tracks[0] = scc_track(kLeadVoice, R"(
-    A-4 . C-5 . F-5 . . . E-5 . D-5 . C-5 . . . |
-    B-4 . D-5 . G-5 . . . F-5 . E-5 . D-5 . . . |
-    E-5 . . . . . . . . . . . G#4 . B-4 . |
-    ~E-5 . . . . . . . . . . . ^ . . . )");
-  add_band(p, kTurnaroundChords, {kBassGroove, kBassGroove, kBassHalves, kBassWhole}, kArpVoice,
-           join_bars({whole("A-4"), whole("B-4"), whole("B-4"), whole("G#4")}), kPadVoice);
-  Track& stabs = p.tracks[5];
-  stabs = psg_track(kStabVoice, over_chords(kTurnaroundChords, {kStabRhythm, kStabRhythm, kRest}));
+  Pattern p = section({
+      .melody_voice = kLeadVoice,
+      .melody = R"(
+        A-4 . C-5 . F-5 . . . E-5 . D-5 . C-5 . . . |
+        B-4 . D-5 . G-5 . . . F-5 . E-5 . D-5 . . . |
+        E-5 . . . . . . . . . . . G#4 . B-4 . |
+        ~E-5 . . . . . . . . . . . ^ . . . )",
+      .chords = kTurnaroundChords,
+      .bass = {kBassGroove, kBassGroove, kBassHalves, kBassWhole},
+      .arp_voice = kArpVoice,
+      .stabs = {kStabRhythm, kStabRhythm, kRest},
+      .pad = join_bars({whole("A-4"), whole("B-4"), whole("B-4"), whole("G#4")}),
+      .pad_voice = kPadVoice,
+      .wave_drums = {kBackbeat, kBackbeat, kHalfTimeDrum, kRollToms},
+      .drums = {kGroove, kGroove, kHalfTime, kRoll},
+      .control = {short_event(0, kTurnaroundMark), short_event(32, 0x76), short_event(48, 0x87),
+                  short_event(63, kLoopMark)},
+  });
   // PSG A rises by one period unit a tick from E-4 through the last bar (slide byte 0x12: step
   // 1, every tick, upwards), then stops.
   constexpr uint8_t kNote = 0x10, kSlide = 0x04, kVolumeMacro = 0x02;
+  Track& stabs = p.tracks[5];
   stabs.push_back(
       masked_event(48, kNote | kSlide | kVolumeMacro, {note_number("E-4"), 0x12, kRise}));
   stabs.push_back(short_event(63, 0));
-  p.tracks[4] = scc_track(kDrumVoice, join_bars({kBackbeat, kBackbeat, kHalfTimeDrum, kRollToms}));
-  add_drums(p, {kGroove, kGroove, kHalfTime, kRoll});
-  p.tracks[19] = {short_event(0, kTurnaroundMark), short_event(32, 0x76), short_event(48, 0x87),
-                  short_event(63, kLoopMark)};
   return p;
 }
 

@@ -6,45 +6,11 @@
 #include <initializer_list>
 #include <numbers>
 
+#include "support/waveform_shapes.h"
+
 namespace convzbl::testing::demo {
 
 namespace {
-
-uint8_t signed_sample(double value) {
-  const long rounded = std::lround(value);
-  return static_cast<uint8_t>(static_cast<int8_t>(rounded > 127    ? 127
-                                                  : rounded < -128 ? -128
-                                                                   : rounded));
-}
-
-// A wave of harmonics 1, 2, 3 ... with the given amplitudes, scaled so its peak is `peak`.
-WaveformBytes harmonics(std::initializer_list<double> amplitudes, double peak = 120) {
-  double values[32] = {};
-  double largest = 0;
-  for (int i = 0; i < 32; ++i) {
-    int harmonic = 1;
-    for (double amplitude : amplitudes) {
-      values[i] += amplitude * std::sin(harmonic++ * i * 2 * std::numbers::pi / 32);
-    }
-    largest = std::max(largest, std::abs(values[i]));
-  }
-  WaveformBytes wave{};
-  for (int i = 0; i < 32; ++i) wave[i] = signed_sample(values[i] * peak / largest);
-  return wave;
-}
-
-WaveformBytes pulse_wave(int duty) {
-  WaveformBytes wave{};
-  for (int i = 0; i < 32; ++i) wave[i] = i < duty ? 0x70 : 0x90;
-  return wave;
-}
-
-WaveformBytes triangle_wave() {
-  WaveformBytes wave{};
-  for (int i = 0; i < 32; ++i)
-    wave[i] = signed_sample(i < 16 ? -120 + i * 15 : 120 - (i - 16) * 15);
-  return wave;
-}
 
 // Bank waveforms; instrument rows name them by number + 1.
 enum Wave : uint8_t {

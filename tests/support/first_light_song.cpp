@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "support/waveform_shapes.h"
+
 namespace convzbl::testing {
 
 namespace {
@@ -18,26 +20,10 @@ constexpr uint8_t kCommand = 0x80, kParam1 = 0x40, kParam2 = 0x20, kNote = 0x10,
 // PSG instrument field: an even value selects instrument (value / 2).
 constexpr uint8_t kPsgInstrument = 0x80;
 
-uint8_t signed_sample(double value) {
-  return static_cast<uint8_t>(static_cast<int8_t>(std::lround(value)));
-}
-
 WaveformBytes sine_wave() {
   WaveformBytes wave{};
-  for (int i = 0; i < 32; ++i) wave[i] = signed_sample(120 * std::sin(i * 2 * std::numbers::pi / 32));
-  return wave;
-}
-
-WaveformBytes square_wave(int duty) {
-  WaveformBytes wave{};
-  for (int i = 0; i < 32; ++i) wave[i] = i < duty ? 0x70 : 0x90;
-  return wave;
-}
-
-WaveformBytes triangle_wave() {
-  WaveformBytes wave{};
   for (int i = 0; i < 32; ++i)
-    wave[i] = signed_sample(i < 16 ? -120 + i * 15 : 120 - (i - 16) * 15);
+    wave[i] = signed_sample(120 * std::sin(i * 2 * std::numbers::pi / 32));
   return wave;
 }
 
@@ -49,7 +35,8 @@ Bytes drum_sample() {
     const double amplitude = 120.0 * (12 - frame) / 12;
     for (int i = 0; i < 32; ++i) {
       const double grit = ((i * 7 + frame * 3) % 5 - 2) * frame * 2.0;
-      wave[i] = signed_sample(amplitude * std::sin(i * 2 * std::numbers::pi / 32 * (1 + frame / 4)) + grit);
+      wave[i] = signed_sample(
+          amplitude * std::sin(i * 2 * std::numbers::pi / 32 * (1 + frame / 4)) + grit);
     }
     const Bytes data = data_frame(1024, wave);
     frames.insert(frames.end(), data.begin(), data.end());
@@ -63,8 +50,8 @@ Bytes drum_sample() {
 Bytes pad_sample() {
   const WaveformBytes bright = ramp_waveform(-128, 8);
   const WaveformBytes soft = triangle_wave();
-  return sample({data_frame(1024, square_wave(16)), data_frame(1024, bright),
-                 data_frame(1024, soft), loop_frame(-2 * kDataFrameBytes)});
+  return sample({data_frame(1024, pulse_wave(16)), data_frame(1024, bright), data_frame(1024, soft),
+                 loop_frame(-2 * kDataFrameBytes)});
 }
 
 void add_macros(SongDescription& song) {
@@ -100,10 +87,10 @@ void add_macros(SongDescription& song) {
 
 void add_waveforms(SongDescription& song) {
   song.waveform(0) = sine_wave();
-  song.waveform(1) = square_wave(16);
+  song.waveform(1) = pulse_wave(16);
   song.waveform(2) = ramp_waveform(-128, 8);
   song.waveform(3) = triangle_wave();
-  song.waveform(4) = square_wave(6);
+  song.waveform(4) = pulse_wave(6);
 }
 
 // Pattern 0, the opening: lead, bass, arpeggio, an effect voice, a drum sample and PSG.

@@ -19,8 +19,16 @@ constexpr int kMaxRows = 64;  // an event's row is 6 bits
   throw std::invalid_argument(what + " \"" + std::string(token) + "\"");
 }
 
-uint8_t legato_note(const ScoreNote& note) {
-  return note.legato ? uint8_t(kLegato | note.note) : note.note;
+// A legato note with a slide byte: a glide from the note before it.
+Event glide(const ScoreNote& note, uint8_t portamento) {
+  return masked_event(note.row, kNote | kSlide, {uint8_t(kLegato | note.note), portamento});
+}
+
+// Appends a field that a voice may leave out (value -1).
+void add_field(uint8_t& mask, Bytes& fields, uint8_t bit, int value) {
+  if (value < 0) return;
+  mask |= bit;
+  fields.push_back(uint8_t(value));
 }
 
 }  // namespace
@@ -95,24 +103,14 @@ Track scc_track(const SccVoice& voice, std::string_view score) {
         fields = {uint8_t(2 * voice.instrument)};
       }
       fields.push_back(note.note);
-      if (wanted_arp >= 0) {
-        mask |= kArp;
-        fields.push_back(uint8_t(wanted_arp));
-      }
-      if (voice.bend >= 0) {
-        mask |= kSlide;
-        fields.push_back(uint8_t(voice.bend << 3));
-      }
-      if (voice.volume_macro >= 0) {
-        mask |= kVolumeMacro;
-        fields.push_back(uint8_t(voice.volume_macro));
-      }
+      add_field(mask, fields, kArp, wanted_arp);
+      add_field(mask, fields, kSlide, voice.bend < 0 ? -1 : voice.bend << 3);  // selects it
+      add_field(mask, fields, kVolumeMacro, voice.volume_macro);
       fields.push_back(voice.volume);
       track.push_back(masked_event(note.row, mask, fields));
       set_up = true;
     } else if (note.legato) {
-      track.push_back(
-          masked_event(note.row, kNote | kSlide, {legato_note(note), voice.portamento}));
+      track.push_back(glide(note, voice.portamento));
     } else if (wanted_arp != arp) {
       track.push_back(masked_event(note.row, kNote | kArp, {note.note, uint8_t(wanted_arp)}));
     } else {
@@ -136,20 +134,13 @@ Track psg_track(const PsgVoice& voice, std::string_view score) {
       if (note.legato) bad_score("a voice cannot start with a glide", "~");
       uint8_t mask = kPsgInstrument | kNote | kVolume;
       Bytes fields = {uint8_t(2 * wanted.instrument), note.note};
-      if (voice.arp >= 0) {
-        mask |= kArp;
-        fields.push_back(uint8_t(voice.arp));
-      }
-      if (wanted.volume_macro >= 0) {
-        mask |= kVolumeMacro;
-        fields.push_back(uint8_t(wanted.volume_macro));
-      }
+      add_field(mask, fields, kArp, voice.arp);
+      add_field(mask, fields, kVolumeMacro, wanted.volume_macro);
       fields.push_back(voice.volume);
       track.push_back(masked_event(note.row, mask, fields));
       set_up = true;
     } else if (note.legato) {
-      track.push_back(
-          masked_event(note.row, kNote | kSlide, {legato_note(note), voice.portamento}));
+      track.push_back(glide(note, voice.portamento));
     } else if (wanted.instrument != sound.instrument || wanted.volume_macro != sound.volume_macro) {
       track.push_back(masked_event(note.row, kPsgInstrument | kNote | kVolumeMacro,
                                    {uint8_t(2 * wanted.instrument), note.note,
