@@ -15,6 +15,13 @@ struct ModuleFile {
   std::string name;            // as its `output` line names it; "" where the module names none
   uint32_t origin = 0;         // the address of bytes[0]
   std::vector<uint8_t> bytes;  // what the assembler writes into the file
+
+  // One past the address of the last byte; above 10000h when the data runs past FFFFh, which
+  // the module's assembler refuses.
+  uint32_t end() const { return origin + static_cast<uint32_t>(bytes.size()); }
+  bool holds(uint32_t address) const { return address >= origin && address < end(); }
+  // The byte at an address the file holds.
+  uint8_t at(uint32_t address) const { return bytes[address - origin]; }
 };
 
 struct ModuleLabel {
@@ -27,6 +34,12 @@ struct ModuleImage {
   std::vector<ModuleFile> files;
   // Local labels under their full name ("cp0000.j0003"), global ones as written ("sccwaves").
   std::map<std::string, ModuleLabel> labels;
+
+  // The label of that full name, or nullptr.
+  const ModuleLabel* find_label(const std::string& name) const {
+    const auto found = labels.find(name);
+    return found == labels.end() ? nullptr : &found->second;
+  }
 };
 
 }  // namespace convzbl

@@ -15,6 +15,7 @@
 #include "compile/position_split.h"
 #include "frontend/conversion.h"
 #include "replay/replay.h"
+#include "support/round_trip.h"
 #include "support/run_program.h"
 #include "support/song_fixture.h"
 #include "support/temp_dir.h"
@@ -149,15 +150,19 @@ TEST_F(DemoSong, LoopRestartsWhateverStillSounds) {
   EXPECT_GT(sounding, 2);  // the chord of the last bar rings up to the loop
 }
 
-// The README's first command: the module, and the drum exported; the sung pad is an
-// instrument sample, so its frames are in the module and it is not exported.
+// The README's first command: the module, which plays what the song plays, and the drum
+// exported; the sung pad is an instrument sample, so its frames are in the module and it is
+// not exported.
 TEST(DemoConversion, ConvertsWithTheSungPadAsInstrumentSample) {
   TempDir dir;
   write_file(dir.file("demo.sng"), build_song(demo_song()));
   const KitDescription kit = demo_kit();
   write_file(dir.file("demo.smp"), build_kit(kit));
-  const ProgramRun run = run_program(dir, CONVZBL_BINARY, {"demo.sng", "demo.smp", "-i1"});
+  const std::vector<std::string> args = {"demo.sng", "demo.smp", "-i1"};
+  const ProgramRun run = run_program(dir, CONVZBL_BINARY, args);
   ASSERT_EQ(run.status, 0);
+  const WrittenModule written = written_module(dir, args);
+  EXPECT_TRUE(plays_as_song(demo_song(), &kit, args, &written));
   EXPECT_EQ(run.output, "Zembrel SCC+ song converter - v0.55\nOkido!\nOkido!\n");
   EXPECT_EQ(read_file(dir.file("demo.sam0")), kit.samples[0]);
   EXPECT_FALSE(std::filesystem::exists(dir.file("demo.sam1")));

@@ -31,5 +31,7 @@ Status build_wave_lists(const SnapshotTables& ticks, const PositionTable& positi
 // Lowers the amplitude of every collected waveform for reduction level 1..8; other levels
 // leave the table alone.
 void scale_waveforms(WaveTables& waves, int scc_level);
+// One waveform byte as scale_waveforms leaves it; other levels keep it.
+uint8_t scaled_wave_sample(uint8_t sample, int scc_level);
 
 }  // namespace convzbl

@@ -1,0 +1,94 @@
+// The proof on whole songs: converted in-process, decoded, compared tick by tick.
+
+#include "support/round_trip.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/bench_songs.h"
+#include "support/demo_effects.h"
+#include "support/demo_song.h"
+#include "support/first_light_song.h"
+#include "support/random_song.h"
+
+namespace convzbl::testing {
+namespace {
+
+std::string joined(const std::vector<std::string>& args) {
+  std::string text;
+  for (const std::string& arg : args) text += arg + " ";
+  return text;
+}
+
+// The bundled demos and first light, the small song the end-to-end tests take apart.
+TEST(RoundTrip, DemoSongsUnderOptionSets) {
+  const std::vector<std::vector<std::string>> option_sets = {{},
+                                                             {"-2"},
+                                                             {"-q"},
+                                                             {"-m"},
+                                                             {"-v"},
+                                                             {"-v81"},
+                                                             {"-i0"},
+                                                             {"-o1"},
+                                                             {"-2", "-q", "-m", "-v52"},
+                                                             {"-m", "-pC000"},
+                                                             {"-r"},
+                                                             {"-x"},
+                                                             {"-x", "-2"}};
+  const std::vector<std::pair<SongDescription, KitDescription>> songs = {
+      {first_light_song(), first_light_kit()}, {demo_song(), demo_kit()}};
+  for (const auto& [song, kit] : songs) {
+    for (const auto& options : option_sets) {
+      std::vector<std::string> args = {"demo.sng", "demo.smp"};
+      args.insert(args.end(), options.begin(), options.end());
+      EXPECT_TRUE(plays_as_song(song, &kit, args)) << song.title << ": " << joined(args);
+    }
+    // As the README converts it: the sung pad as an instrument sample.
+    EXPECT_TRUE(plays_as_song(song, &kit, {"demo.sng", "demo.smp", "-i1"})) << song.title;
+  }
+  for (const auto& options : option_sets) {
+    std::vector<std::string> args = {"effects.sng", "-x"};
+    args.insert(args.end(), options.begin(), options.end());
+    EXPECT_TRUE(plays_as_song(effects_song(), nullptr, args)) << joined(args);
+  }
+}
+
+TEST(RoundTrip, BenchmarkSongsShortened) {
+  const KitDescription kit = first_light_kit();
+  EXPECT_TRUE(plays_as_song(busy_song(3), &kit, {"busy.sng", "busy.smp"}));
+  EXPECT_TRUE(plays_as_song(busy_song(2), &kit, {"busy.sng", "busy.smp", "-2", "-q", "-v"}));
+  SongDescription reordering = reordering_song();
+  reordering.stop_position = reordering.loop_end_position = 1;
+  EXPECT_TRUE(plays_as_song(reordering, nullptr, {"order.sng", "-q"}));
+}
+
+// Seeds are fixed, so a failure names a song that can be rebuilt and studied.
+void run_random_songs(RandomSongMode mode, uint32_t first_seed, int count) {
+  int converted = 0;
+  for (int i = 0; i < count; ++i) {
+    const uint32_t seed = first_seed + uint32_t(i);
+    const RandomSong r = random_song(seed, mode);
+    const ::testing::AssertionResult result =
+        plays_as_song(r.song, r.kit.samples.empty() ? nullptr : &r.kit, r.args);
+    const std::string message = result.message();
+    // Songs beyond what the converter accepts (an over-long segment, say) prove nothing.
+    if (message.rfind("conversion:", 0) == 0 || message == "song rejected") continue;
+    ++converted;
+    EXPECT_TRUE(result) << "seed " << seed << ": " << joined(r.args);
+  }
+  EXPECT_GT(converted, count * 9 / 10);
+}
+
+TEST(RoundTrip, RandomSongs) {
+  run_random_songs(RandomSongMode::song, 1, 300);
+}
+
+TEST(RoundTrip, RandomEffectBanks) {
+  run_random_songs(RandomSongMode::effects, 100001, 120);
+}
+
+}  // namespace
+}  // namespace convzbl::testing
