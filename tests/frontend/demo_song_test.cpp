@@ -78,7 +78,8 @@ TEST_F(DemoSong, PlaysItsSectionsAtTheirSpeeds) {
 }
 
 // All eight tone channels sound; the noise and the hardware envelope drum; the instruments
-// run five waveform effects; the melody glides and has a vibrato; both kit samples play.
+// run five waveform effects and an event a sixth; the melody glides and has a vibrato; both
+// kit samples play.
 TEST_F(DemoSong, UsesEveryChannelAndItsFeatures) {
   std::set<int> scc_sounding, psg_sounding, effects, samples;
   bool noise_on_b = false, glide = false;
@@ -117,6 +118,13 @@ TEST_F(DemoSong, UsesEveryChannelAndItsFeatures) {
   EXPECT_TRUE(glide);
   // The drum on SCC 4, the sung pad on SCC 3.
   EXPECT_EQ(samples, (std::set<int>{4 * 16 + 0, 3 * 16 + 1}));
+
+  // The mix command of the bridge's return (position 4): its pad plays 3/16 of the triangle
+  // and 13/16 of the quarter pulse, on biased samples: at sample 0, 8 and 240 give
+  // 1 + 0 + 120 + 60 + 15 = 196, at sample 16, 248 and 16 give 31 + 15 + 8 + 4 + 1 = 59.
+  const SccRegisters& mixed = ticks().scc_registers_log.at(4 * kSectionTicks);
+  EXPECT_EQ(int8_t(mixed.wave[3][0]), 196 - 128);
+  EXPECT_EQ(int8_t(mixed.wave[3][16]), 59 - 128);
 
   // The vibrato: theme A's D-5 in bar 4 (rows 48-55, 288 ticks into the position, 48 ticks
   // long) holds its note while the period swings after twelve steady ticks.
