@@ -19,23 +19,12 @@ struct Line {
   int number = 0;         // from 1
 };
 
-// The title line holds the title's 32 bytes as stored, which may include CR or LF; it is
-// taken whole when a CR LF follows them, so a title cannot break the module into bogus lines.
 std::vector<Line> split_lines(std::string_view text) {
-  static constexpr std::string_view kTitleLead = "; song title: ";
-  constexpr std::size_t kTitleLine = 14 + 32;
   std::vector<Line> lines;
   std::size_t at = 0;
   int number = 0;
   while (at < text.size()) {
     ++number;
-    if (text.compare(at, kTitleLead.size(), kTitleLead) == 0 &&
-        text.size() >= at + kTitleLine + 2 && text[at + kTitleLine] == '\r' &&
-        text[at + kTitleLine + 1] == '\n') {
-      lines.push_back({text.substr(at, kTitleLine), number});
-      at += kTitleLine + 2;
-      continue;
-    }
     std::size_t end = text.find('\n', at);
     const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
     if (end == std::string_view::npos) end = text.size();
@@ -163,7 +152,7 @@ class ModuleAssembler {
   }
 
   bool skipping() const {
-    return std::find(conditions_.begin(), conditions_.end(), false) != conditions_.end();
+    return false_conditions_ != 0;
   }
 
   Status read_line(std::string_view text) {
@@ -224,16 +213,19 @@ class ModuleAssembler {
 
   Status open_condition(bool holds) {
     conditions_.push_back(holds);
+    if (!holds) ++false_conditions_;
     condition_lines_.push_back(line_);
     return Status::ok();
   }
   Status flip_condition() {
     if (conditions_.empty()) return fail("else without ifdef or ifndef");
     conditions_.back() = !conditions_.back();
+    false_conditions_ += conditions_.back() ? -1 : 1;
     return Status::ok();
   }
   Status close_condition() {
     if (conditions_.empty()) return fail("endif without ifdef or ifndef");
+    if (!conditions_.back()) --false_conditions_;
     conditions_.pop_back();
     condition_lines_.pop_back();
     return Status::ok();
@@ -300,7 +292,7 @@ class ModuleAssembler {
     if (name[0] != '.') scope_ = full;
     if (current_file_ < 0) open_default_file();
     if (writing_) return Status::ok();
-    const ModuleLabel label{current_file_, address_};
+    const ModuleLabel label{current_file_, address_, line_->number};
     if (!image_.labels.emplace(std::move(full), label).second) {
       return fail("label " + full_name(name) + " defined twice");
     }
@@ -327,7 +319,10 @@ class ModuleAssembler {
 
   void open_default_file() { open_file(""); }
   void open_file(std::string name) {
-    image_.files.push_back({std::move(name), address_, {}});
+    ModuleFile file;
+    file.name = std::move(name);
+    file.origin = address_;
+    image_.files.push_back(std::move(file));
     file_sizes_.push_back(0);
     current_file_ = static_cast<int>(image_.files.size()) - 1;
   }
@@ -367,11 +362,13 @@ class ModuleAssembler {
       std::string_view inner = trim(item.substr(3));
       if (inner.size() >= 2 && inner.front() == '(' && inner.back() == ')') {
         if (!cad_defined_) return fail("cad used where its macro is not defined");
+        if (size != 1) return fail("cad in a word list");
         inner = trim(inner.substr(1, inner.size() - 2));
         if (!is_label_name(inner)) return fail("cad needs a label");
         uint32_t address = 0;
         if (writing_) {
           if (Status status = label_address(inner, address); !status.is_ok()) return status;
+          note_reference(ModuleReference::Kind::cad, inner);
         }
         if (Status status = put(cad_first_byte(address), size); !status.is_ok()) return status;
         return put(cad_second_byte(address), size);
@@ -389,11 +386,19 @@ class ModuleAssembler {
           return fail("label " + std::string(item) + " does not fit a byte");
         }
         value &= 0xFFFF;
+        note_reference(size == 1 ? ModuleReference::Kind::byte : ModuleReference::Kind::word, item);
       }
     } else {
       return fail("bad item " + std::string(item));
     }
     return put(value, size);
+  }
+
+  // Called before the value's bytes are put, so the offset is where they go.
+  void note_reference(ModuleReference::Kind kind, std::string_view label) {
+    if (current_file_ < 0) open_default_file();
+    ModuleFile& file = image_.files[current_file_];
+    file.references.push_back({static_cast<uint32_t>(file.bytes.size()), kind, full_name(label)});
   }
 
   Status put(uint32_t value, int size) {
@@ -406,6 +411,7 @@ class ModuleAssembler {
       return fail("phase moves the address inside the bytes of a file");
     }
     if (writing_) {
+      if (size == 2) file.word_items.push_back(static_cast<uint32_t>(file.bytes.size()));
       file.bytes.push_back(static_cast<uint8_t>(value));
       if (size == 2) file.bytes.push_back(static_cast<uint8_t>(value >> 8));
     }
@@ -427,6 +433,7 @@ class ModuleAssembler {
   std::string scope_;  // the last global label, owner of local ones
 
   std::vector<bool> conditions_;
+  int false_conditions_ = 0;  // how many of them do not hold: lines are skipped while any
   std::vector<const Line*> condition_lines_;
   bool in_macro_ = false;
   Line macro_line_;

@@ -8,8 +8,8 @@
 //   - a label at the start of a line, global or local (".j0003", ".loop": stored under the
 //     last global label as "cp0000.j0003", "position.loop"), optionally followed by "\" and
 //     a statement on the same line ("w0000 \  byte ...");
-//   - `byte`/`word` lists of hex numbers (0A5h), decimal numbers, label names and, in any
-//     list, `cad(LABEL)`, which gives two values: low(high(LABEL - 4000h) * 2 + 1), then
+//   - `byte`/`word` lists of hex numbers (0A5h), decimal numbers, label names and, in byte
+//     lists, `cad(LABEL)`, which gives two values: low(high(LABEL - 4000h) * 2 + 1), then
 //     low(LABEL). Below 4000h the difference is negative; only its bits 8-14 reach the first
 //     value, and those are the same in two's complement of any width, so the first value is
 //     ((((LABEL - 4000h) AND 0FFFFh) SHR 8) * 2 + 1) AND 0FFh for every address;

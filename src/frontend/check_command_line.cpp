@@ -8,6 +8,8 @@ namespace {
 
 constexpr CheckOption kCheckOptions[] = {
     {"--module", "FILE", "decode this module (written earlier) instead of converting anew"},
+    {"--binary", nullptr, "also write the binary files the module's output lines name"},
+    {"--portable", nullptr, "also write each of those files as plain Z80 source, NAME.asm"},
     {"--help", nullptr, "show this text and exit"},
     {"--version", nullptr, "show the version and exit"},
 };

@@ -5,6 +5,7 @@
 #include "decode/module_text_parser.h"
 #include "decode/played_streams.h"
 #include "frontend/check_command_line.h"
+#include "frontend/check_outputs.h"
 #include "frontend/command_line.h"
 #include "frontend/console.h"
 #include "frontend/conversion_run.h"
@@ -128,14 +129,23 @@ int run_check(const std::vector<std::string>& args) {
 
   CheckOutcome outcome;
   status = check_module(c, text, samples, outcome);
-  if (!status.is_ok()) return fail(status);
-  for (const std::string& report_line : check_report(outcome)) print_line(report_line);
+  // A module its assembler refuses is reported as such, whether or not it decodes.
   if (const auto crossing = section_past_ffff(outcome.sizes)) {
+    for (const std::string& size_line : size_lines(outcome.sizes)) print_line(size_line);
     print_line("Section " + crossing->name +
                " runs past address FFFFh: the assembler refuses the module (\"Value out of "
                "range\")");
     return 1;
   }
+  if (!status.is_ok()) return fail(status);
+  for (const std::string& report_line : check_report(outcome)) print_line(report_line);
+  // The binaries and sources are of the module as it stands, whatever the verdict.
+  const std::string* module_name = line.value("--module");
+  std::vector<std::string> written;
+  status = write_check_outputs(line, outcome.image,
+                               module_name ? *module_name : c.settings.song_file + ".i", written);
+  for (const std::string& written_line : written) print_line(written_line);
+  if (!status.is_ok()) return fail(status);
   return outcome.difference ? 1 : 0;
 }
 

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "decode/module_texts.h"
 #include "support/converted_module.h"
 #include "support/first_light_song.h"
 
@@ -16,23 +18,6 @@ namespace convzbl {
 namespace {
 
 using namespace convzbl::testing;
-
-// The lines joined with CR LF, as the program ends every line.
-std::string module_text(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
-const std::vector<std::string> kCadBlock = {
-    "  ifndef cad  ", "  macro cad 1 ", "  exitmacro low ( high ( @1-4000h)*2+1),low @1",
-    "  endm",         "  endif",        ""};
-
-std::string with_cad_block(const std::vector<std::string>& lines) {
-  std::vector<std::string> all = kCadBlock;
-  all.insert(all.end(), lines.begin(), lines.end());
-  return module_text(all);
-}
 
 ModuleImage parsed(const std::string& text) {
   ModuleImage image;
@@ -92,6 +77,20 @@ TEST(ModuleTextParser, AssemblesFilesAndLabelsOfASongModule) {
   EXPECT_EQ(image.find_label("cp0000.j0001")->file, 1);
   EXPECT_EQ(image.find_label("w0000")->file, 0);
   EXPECT_EQ(image.find_label(".j0001"), nullptr);
+  EXPECT_EQ(image.find_label("cp0000")->line, 6 + 15);
+
+  // How the text spelled them: word items, and references to labels.
+  EXPECT_EQ(image.files[1].word_items, (std::vector<uint32_t>{0, 2, 4, 6}));
+  ASSERT_EQ(image.files[1].references.size(), 3u);
+  const std::vector<std::tuple<uint32_t, ModuleReference::Kind, std::string>> references = {
+      {2, ModuleReference::Kind::word, "cp0000"},
+      {6, ModuleReference::Kind::word, "position.loop"},
+      {10, ModuleReference::Kind::cad, "cp0000.j0001"}};
+  for (std::size_t i = 0; i < references.size(); ++i) {
+    const ModuleReference& reference = image.files[1].references[i];
+    EXPECT_EQ(std::make_tuple(reference.offset, reference.kind, reference.label), references[i]);
+  }
+  EXPECT_TRUE(image.files[0].references.empty());
 }
 
 // Without a phase the first file starts at address 0; bytes run on across output lines.
@@ -131,6 +130,17 @@ TEST(ModuleTextParser, CadReferenceBelowAndAbove4000h) {
   }
 }
 
+// A second cad block is skipped (cad is defined by then); nested blocks and else.
+TEST(ModuleTextParser, ConditionalBlocks) {
+  std::vector<std::string> lines = kCadBlock;
+  lines.insert(lines.end(), {"  ifdef cad", "  byte 1", "  else", "  byte 2", "  endif",
+                             "  ifndef cad", "  ifdef cad", "  byte 3", "  else", "  byte 5",
+                             "  endif", "  else", "  byte 4", "  endif"});
+  const ModuleImage image = parsed(with_cad_block(lines));
+  ASSERT_EQ(image.files.size(), 1u);
+  EXPECT_EQ(image.files[0].bytes, (std::vector<uint8_t>{1, 4}));
+}
+
 TEST(ModuleTextParser, SoundEffectModuleGoesToOneUnnamedFile) {
   const ModuleImage image = parsed(module_text({
       "; Zembrel sfx format",
@@ -150,15 +160,6 @@ TEST(ModuleTextParser, SoundEffectModuleGoesToOneUnnamedFile) {
   const ModuleImage empty = parsed(module_text({"  module sfx0", "  endmodule "}));
   ASSERT_EQ(empty.files.size(), 1u);
   EXPECT_TRUE(empty.files[0].bytes.empty());
-}
-
-// A title holds any 32 bytes, CR and LF among them; the line is still the title line.
-TEST(ModuleTextParser, TitleWithLineEndsStaysOneLine) {
-  const std::string title = std::string("a\r\nb\nc\r", 7) + std::string(25, ' ');
-  const ModuleImage image = parsed(module_text({"; Zembrel sfx format", "; song title: " + title,
-                                                "", "  module sfx0", "nc00", "  byte 001h"}));
-  ASSERT_EQ(image.files.size(), 1u);
-  EXPECT_EQ(image.files[0].bytes, std::vector<uint8_t>{0x01});
 }
 
 TEST(ModuleTextParser, ErrorsNameTheLine) {
@@ -190,6 +191,7 @@ TEST(ModuleTextParser, ErrorsNameTheLine) {
       {{"  module a", "  module b"}, "Module line 8: module inside module a: \"  module b\""},
       {{"1abc"}, "Module line 7: bad label 1abc: \"1abc\""},
       {{"  byte cad()"}, "Module line 7: cad needs a label: \"  byte cad()\""},
+      {{"x", "  word cad(x)"}, "Module line 8: cad in a word list: \"  word cad(x)\""},
   };
   for (const auto& [lines, message] : cases) {
     ModuleImage image;

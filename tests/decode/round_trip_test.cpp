@@ -56,6 +56,37 @@ TEST(RoundTrip, DemoSongsUnderOptionSets) {
   }
 }
 
+// The chip frames the listening outputs play are the decoded ticks, looping where the module
+// loops; an effect bank gives one set of frames per effect, on its one channel.
+TEST(RoundTrip, ChipFramesOfSongsAndEffects) {
+  const KitDescription kit = demo_kit();
+  CheckOutcome song;
+  ASSERT_TRUE(plays_as_song(demo_song(), &kit, {"demo.sng", "demo.smp"}, nullptr, &song));
+  const ChipFrames frames = song_chip_frames(song.song);
+  ASSERT_EQ(frames.frames.size(), song.song.ticks.size());
+  ASSERT_TRUE(frames.loop_frame.has_value());
+  EXPECT_EQ(*frames.loop_frame, song.song.position_ticks[song.song.loop_position]);
+  for (std::size_t t = 0; t < frames.frames.size(); ++t) {
+    const ChipFrame& f = frames.frames[t];
+    const TickValues& v = song.song.ticks[t];
+    EXPECT_EQ(f.scc.volume[3], v.scc[3].volume);
+    EXPECT_EQ(f.scc.period[0][0] | (f.scc.period[0][1] << 8), v.scc[0].period);
+    EXPECT_EQ(f.ay[9], v.tone[1].volume);
+    EXPECT_EQ((f.ay[7] & 1) == 0, (v.tone[0].mixer & 1) != 0);
+    EXPECT_EQ(f.ay_shape_written, v.shape_written);
+  }
+
+  CheckOutcome bank;
+  ASSERT_TRUE(plays_as_song(demo_song(), nullptr, {"demo.sng", "-x"}, nullptr, &bank));
+  ASSERT_FALSE(bank.effects.scc.empty());
+  const Effect& effect = bank.effects.scc[0];
+  const ChipFrames scc = effect_chip_frames(effect, bank.effects.waves, true);
+  ASSERT_EQ(scc.frames.size(), effect.ticks.size());
+  EXPECT_FALSE(scc.loop_frame.has_value());
+  EXPECT_EQ(scc.frames[0].scc.volume[4], effect.ticks[0].volume);
+  EXPECT_EQ(scc.frames[0].scc.volume[0], 0);
+}
+
 TEST(RoundTrip, BenchmarkSongsShortened) {
   const KitDescription kit = first_light_kit();
   EXPECT_TRUE(plays_as_song(busy_song(3), &kit, {"busy.sng", "busy.smp"}));

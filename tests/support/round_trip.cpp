@@ -13,7 +13,8 @@ namespace convzbl::testing {
 
 ::testing::AssertionResult plays_as_song(const SongDescription& song, const KitDescription* kit,
                                          const std::vector<std::string>& args,
-                                         const WrittenModule* written) {
+                                         const WrittenModule* written,
+                                         CheckOutcome* outcome_out) {
   auto conversion = std::make_unique<Conversion>();
   Conversion& c = *conversion;
   c.settings = parse_command_line(args);
@@ -33,7 +34,8 @@ namespace convzbl::testing {
                                : std::string(reinterpret_cast<const char*>(c.output.data()),
                                              c.output.output_length());
   const SampleFiles samples = written != nullptr ? written->samples : exported_samples(c.settings, c.kit);
-  CheckOutcome outcome;
+  CheckOutcome local;
+  CheckOutcome& outcome = outcome_out != nullptr ? *outcome_out : local;
   status = check_module(c, text, samples, outcome);
   if (!status.is_ok()) return ::testing::AssertionFailure() << "decoding: " << status.message();
   if (outcome.difference) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "decode/module_decoder.h"
+#include "frontend/check_run.h"
 #include "support/kit_builder.h"
 #include "support/song_builder.h"
 #include "support/temp_dir.h"
@@ -26,9 +27,11 @@ struct WrittenModule {
   SampleFiles samples;
 };
 
+// `outcome`, when given, receives the decoded module and the verdict.
 ::testing::AssertionResult plays_as_song(const SongDescription& song, const KitDescription* kit,
                                          const std::vector<std::string>& args,
-                                         const WrittenModule* written = nullptr);
+                                         const WrittenModule* written = nullptr,
+                                         CheckOutcome* outcome = nullptr);
 
 // The module and sample files a run of the real program left in dir (args as it was given).
 WrittenModule written_module(const TempDir& dir, const std::vector<std::string>& args);

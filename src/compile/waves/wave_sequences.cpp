@@ -16,7 +16,7 @@ void build_one_sequence(const SnapshotTables& ticks, const WaveTables& waves,
   for (int32_t k = 0; k < info.tick_count; ++k) {
     const uint32_t t = uint32_t(info.first_tick + k);
     const SccRegisters& registers = ticks.scc_registers_log.at(t);
-    const bool loaded = ticks.scc_tick_flags_log.at(t, ch).wave_loaded != 0;
+    const bool loaded = register_wave_loaded(ticks, t, ch);
     if (registers.volume[ch] == 0) {
       if (loaded) pending = true;
       continue;
