@@ -33,7 +33,7 @@
 #include "song/kit_parser.h"
 #include "song/song_parser.h"
 #include "support/bench_songs.h"
-#include "support/demo_song.h"
+#include "support/first_light_song.h"
 #include "support/kit_builder.h"
 #include "support/song_builder.h"
 
@@ -50,7 +50,7 @@ struct SongFiles {
   int positions;
   uint32_t ticks_per_position;
   Bytes song;
-  Bytes kit = build_kit(demo_kit());
+  Bytes kit = build_kit(first_light_kit());
 };
 
 const SongFiles& long_song() {

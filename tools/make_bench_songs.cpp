@@ -7,7 +7,7 @@
 #include <string>
 
 #include "support/bench_songs.h"
-#include "support/demo_song.h"
+#include "support/first_light_song.h"
 #include "support/song_files.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
       write_song_files(argv[1], {{"busy.sng", build_song(busy_song(kBusyPositions))},
                                  {"traced.sng", build_song(busy_song(kTracedBusyPositions))},
                                  {"waveorder.sng", build_song(reordering_song())},
-                                 {"busy.smp", build_kit(demo_kit())}});
+                                 {"busy.smp", build_kit(first_light_kit())}});
   if (!error.empty()) {
     std::printf("%s\n", error.c_str());
     return 1;

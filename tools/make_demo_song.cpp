@@ -1,10 +1,12 @@
-// Writes the demo song and its sample kit into a directory (created when missing):
-//   make_demo_song <directory>   ->   <directory>/demo.sng, <directory>/demo.smp
+// Writes the demo song, its sample kit and the sound-effect demo into a directory (created
+// when missing):
+//   make_demo_song <directory>   ->   <directory>/demo.sng, demo.smp, effects.sng
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "support/demo_effects.h"
 #include "support/demo_song.h"
 #include "support/song_files.h"
 
@@ -14,14 +16,17 @@ int main(int argc, char** argv) {
     std::printf("Usage: make_demo_song <directory>\n");
     return 1;
   }
-  const std::string error = write_song_files(
-      argv[1], {{"demo.sng", build_song(demo_song())}, {"demo.smp", build_kit(demo_kit())}});
+  const std::string error =
+      write_song_files(argv[1], {{"demo.sng", build_song(demo_song())},
+                                 {"demo.smp", build_kit(demo_kit())},
+                                 {"effects.sng", build_song(effects_song())}});
   if (!error.empty()) {
     std::printf("%s\n", error.c_str());
     return 1;
   }
   const std::filesystem::path directory = argv[1];
-  std::printf("Wrote %s and %s\n", (directory / "demo.sng").string().c_str(),
-              (directory / "demo.smp").string().c_str());
+  std::printf("Wrote %s, %s and %s\n", (directory / "demo.sng").string().c_str(),
+              (directory / "demo.smp").string().c_str(),
+              (directory / "effects.sng").string().c_str());
   return 0;
 }

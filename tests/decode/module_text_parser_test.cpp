@@ -12,7 +12,7 @@
 
 #include "decode/module_texts.h"
 #include "support/converted_module.h"
-#include "support/demo_song.h"
+#include "support/first_light_song.h"
 
 namespace convzbl {
 namespace {
@@ -268,8 +268,8 @@ void expect_labels_where_the_text_puts_them(const std::string& text, const Modul
 TEST(ModuleTextParser, DemoModuleUnderOptionSets) {
   const std::vector<std::vector<std::string>> option_sets = {
       {}, {"-m"}, {"-p8000"}, {"-m", "-p0100"}, {"-2", "-q"}, {"-m", "-q", "-2"}};
-  const SongDescription song = demo_song();
-  const KitDescription kit = demo_kit();
+  const SongDescription song = first_light_song();
+  const KitDescription kit = first_light_kit();
   for (const std::vector<std::string>& options : option_sets) {
     SCOPED_TRACE(::testing::PrintToString(options));
     const std::string text = converted(song, "demo.sng", options, &kit);
@@ -305,8 +305,8 @@ TEST(ModuleTextParser, DemoModuleUnderOptionSets) {
 
 // The trace report ahead of the module is comment text: the same files and labels result.
 TEST(ModuleTextParser, TraceReportAheadOfTheModuleIsSkipped) {
-  const SongDescription song = demo_song();
-  const KitDescription kit = demo_kit();
+  const SongDescription song = first_light_song();
+  const KitDescription kit = first_light_kit();
   for (const std::vector<std::string>& mode : std::vector<std::vector<std::string>>{{}, {"-x"}}) {
     std::vector<std::string> traced = mode;
     traced.push_back("-r");
@@ -323,7 +323,7 @@ TEST(ModuleTextParser, TraceReportAheadOfTheModuleIsSkipped) {
 }
 
 TEST(ModuleTextParser, DemoSoundEffectModule) {
-  const std::string text = converted(demo_song(), "demo.sng", {"-x"});
+  const std::string text = converted(first_light_song(), "demo.sng", {"-x"});
   const ModuleImage image = parsed(text);
   EXPECT_EQ(image.module_name, "sfx0");
   ASSERT_EQ(image.files.size(), 1u);

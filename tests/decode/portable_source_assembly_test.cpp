@@ -13,6 +13,7 @@
 #include "decode/portable_source.h"
 #include "support/bench_songs.h"
 #include "support/converted_module.h"
+#include "support/demo_effects.h"
 #include "support/demo_song.h"
 
 namespace convzbl {
@@ -49,6 +50,8 @@ TEST(PortableSourceAssembly, PasmoGivesTheBinaries) {
       {"busy -m -pC000", busy_song(2), {"-m", "-pC000"}},
       {"no waveforms -m", SongDescription{}, {"-m", "-p9000"}},
       {"demo -x", demo_song(), {"-x"}},
+      {"demo -i1", demo_song(), {"-i1"}},
+      {"effects -x", effects_song(), {"-x"}},
       {"busy -x -r", busy_song(2), {"-x", "-r"}},
   };
   for (const Case& c : cases) {

@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "support/bench_songs.h"
+#include "support/demo_effects.h"
 #include "support/demo_song.h"
+#include "support/first_light_song.h"
 #include "support/random_song.h"
 #include "support/run_program.h"
 
@@ -20,7 +25,8 @@ std::string joined(const std::vector<std::string>& args) {
   return text;
 }
 
-TEST(RoundTrip, DemoSongUnderOptionSets) {
+// The bundled demos and first light, the small song the end-to-end tests take apart.
+TEST(RoundTrip, DemoSongsUnderOptionSets) {
   const std::vector<std::vector<std::string>> option_sets = {{},
                                                              {"-2"},
                                                              {"-q"},
@@ -34,11 +40,21 @@ TEST(RoundTrip, DemoSongUnderOptionSets) {
                                                              {"-r"},
                                                              {"-x"},
                                                              {"-x", "-2"}};
+  const std::vector<std::pair<SongDescription, KitDescription>> songs = {
+      {first_light_song(), first_light_kit()}, {demo_song(), demo_kit()}};
+  for (const auto& [song, kit] : songs) {
+    for (const auto& options : option_sets) {
+      std::vector<std::string> args = {"demo.sng", "demo.smp"};
+      args.insert(args.end(), options.begin(), options.end());
+      EXPECT_TRUE(plays_as_song(song, &kit, args)) << song.title << ": " << joined(args);
+    }
+    // As the README converts it: the sung pad as an instrument sample.
+    EXPECT_TRUE(plays_as_song(song, &kit, {"demo.sng", "demo.smp", "-i1"})) << song.title;
+  }
   for (const auto& options : option_sets) {
-    std::vector<std::string> args = {"demo.sng", "demo.smp"};
+    std::vector<std::string> args = {"effects.sng", "-x"};
     args.insert(args.end(), options.begin(), options.end());
-    const KitDescription kit = demo_kit();
-    EXPECT_TRUE(plays_as_song(demo_song(), &kit, args)) << joined(args);
+    EXPECT_TRUE(plays_as_song(effects_song(), nullptr, args)) << joined(args);
   }
 }
 
@@ -74,7 +90,7 @@ TEST(RoundTrip, ChipFramesOfSongsAndEffects) {
 }
 
 TEST(RoundTrip, BenchmarkSongsShortened) {
-  const KitDescription kit = demo_kit();
+  const KitDescription kit = first_light_kit();
   EXPECT_TRUE(plays_as_song(busy_song(3), &kit, {"busy.sng", "busy.smp"}));
   EXPECT_TRUE(plays_as_song(busy_song(2), &kit, {"busy.sng", "busy.smp", "-2", "-q", "-v"}));
   SongDescription reordering = reordering_song();

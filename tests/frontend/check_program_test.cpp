@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/demo_song.h"
+#include "support/first_light_song.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -17,8 +17,8 @@ using namespace convzbl::testing;
 class CheckProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    write_file(dir.file("demo.sng"), build_song(demo_song()));
-    write_file(dir.file("demo.smp"), build_kit(demo_kit()));
+    write_file(dir.file("demo.sng"), build_song(first_light_song()));
+    write_file(dir.file("demo.smp"), build_kit(first_light_kit()));
   }
   ProgramRun run(const std::vector<std::string>& args) {
     return run_program(dir, ZBLCHECK_BINARY, args);

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/demo_song.h"
+#include "support/first_light_song.h"
 #include "support/run_program.h"
 #include "support/song_builder.h"
 #include "support/temp_dir.h"
@@ -94,9 +94,9 @@ std::vector<std::string> position_lines(const std::string& module) {
   return lines;
 }
 
-TEST_F(Conversion, DemoSongConvertsWithItsLoopAndExportsItsSamples) {
-  write("demo.sng", build_song(demo_song()));
-  const KitDescription kit = demo_kit();
+TEST_F(Conversion, FirstLightConvertsWithItsLoopAndExportsItsSamples) {
+  write("demo.sng", build_song(first_light_song()));
+  const KitDescription kit = first_light_kit();
   write("demo.smp", build_kit(kit));
   ProgramRun result = run({"demo.sng", "demo.smp"});
   ASSERT_EQ(result.status, 0);
@@ -121,8 +121,8 @@ TEST_F(Conversion, DemoSongConvertsWithItsLoopAndExportsItsSamples) {
 }
 
 TEST_F(Conversion, SampleSetsDecideWhichSamplesAreExported) {
-  write("demo.sng", build_song(demo_song()));
-  write("demo.smp", build_kit(demo_kit()));
+  write("demo.sng", build_song(first_light_song()));
+  write("demo.smp", build_kit(first_light_kit()));
   struct Case {
     std::vector<std::string> options;
     int files;  // sample files written
@@ -164,7 +164,7 @@ int trace_tick_lines(const std::string& file, const std::string& header) {
 }
 
 TEST_F(Conversion, TraceReportComesAheadOfEitherModule) {
-  write("demo.sng", build_song(demo_song()));
+  write("demo.sng", build_song(first_light_song()));
   ASSERT_EQ(run({"demo.sng", "-r"}).status, 0);
   std::string file = text("demo.sng.i");
   EXPECT_EQ(file.substr(0, 3), "\r\n;");  // the first position start gives an empty line

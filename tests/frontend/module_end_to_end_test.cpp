@@ -1,5 +1,5 @@
 // Whole modules of small songs, converted by the program and compared line for line with
-// text worked out from the song by hand, and structural facts of the demo song's modules.
+// text worked out from the song by hand, and structural facts of the first-light song's modules.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "output/module_labels.h"
 #include "support/converted_module.h"
-#include "support/demo_song.h"
+#include "support/first_light_song.h"
 #include "support/kit_builder.h"
 #include "support/run_program.h"
 #include "support/song_builder.h"
@@ -443,8 +443,8 @@ class DemoModule : public ::testing::Test {
   }
 
   void SetUp() override {
-    write_file(dir.file("demo.sng"), build_song(demo_song()));
-    write_file(dir.file("demo.smp"), build_kit(demo_kit()));
+    write_file(dir.file("demo.sng"), build_song(first_light_song()));
+    write_file(dir.file("demo.smp"), build_kit(first_light_kit()));
   }
 
   TempDir dir;
@@ -480,12 +480,12 @@ TEST_F(DemoModule, ReferencesAndEntryLabelsMeetTheirLabels) {
   }
 }
 
-// The demo plays positions 0, 1, 0, 2 of 64, 64, 64 and 56 ticks and loops back to the
+// First light plays positions 0, 1, 0, 2 of 64, 64, 64 and 56 ticks and loops back to the
 // second. Halved, that is 8 positions (32 ticks each, the last two 28), and the restart
 // position 1 becomes 2: .loop stands before the third line. With -m the waveforms are
 // phased at 4000h, as no -p is given. With -q every collected waveform is written, so the
 // table indices run without gaps. SCC level 7 scales every sample by 1092 / 2048 (on the
-// ones' complement for negative ones), so no sample lies outside -68..67, while the demo's
+// ones' complement for negative ones), so no sample lies outside -68..67, while the song's
 // own waveforms do.
 TEST_F(DemoModule, OptionsReshapeTheLayout) {
   const std::vector<std::string> plain = module_lines(convert({}));

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "output/module_labels.h"
 #include "support/demo_song.h"
+#include "support/first_light_song.h"
 #include "support/kit_builder.h"
 #include "support/run_program.h"
 #include "support/song_builder.h"
@@ -161,48 +163,51 @@ std::vector<std::vector<int>> section_values(const std::string& module, const st
   return lists;
 }
 
-// The demo song uses every section; converted with different options, each module must only
-// name what it defines, and the wave lists only the waveforms it writes.
+// Both demo songs use every section; converted with different options, each module must
+// only name what it defines, and the wave lists only the waveforms it writes.
 TEST(SongConversion, DemoModulesAreSelfContained) {
-  TempDir dir;
-  write_file(dir.file("demo.sng"), build_song(demo_song()));
-  write_file(dir.file("demo.smp"), build_kit(demo_kit()));
+  const std::vector<std::pair<SongDescription, KitDescription>> songs = {
+      {first_light_song(), first_light_kit()}, {demo_song(), demo_kit()}};
   const std::vector<std::vector<std::string>> option_sets = {
       {}, {"-q"}, {"-m", "-p8000"}, {"-2", "-v"}, {"-r", "-i1"}};
-  for (const auto& options : option_sets) {
-    std::vector<std::string> args = {"demo.sng", "demo.smp"};
-    args.insert(args.end(), options.begin(), options.end());
-    const ProgramRun run = run_program(dir, CONVZBL_BINARY, args);
-    ASSERT_EQ(run.status, 0) << run.output;
-    const Bytes bytes = read_file(dir.file("demo.sng.i"));
-    const std::string module(bytes.begin(), bytes.end());
-    const std::string what = options.empty() ? "no options" : options[0];
+  for (const auto& [song, kit] : songs)
+    for (const auto& options : option_sets) {
+      TempDir dir;
+      write_file(dir.file("demo.sng"), build_song(song));
+      write_file(dir.file("demo.smp"), build_kit(kit));
+      std::vector<std::string> args = {"demo.sng", "demo.smp"};
+      args.insert(args.end(), options.begin(), options.end());
+      const ProgramRun run = run_program(dir, CONVZBL_BINARY, args);
+      ASSERT_EQ(run.status, 0) << run.output;
+      const Bytes bytes = read_file(dir.file("demo.sng.i"));
+      const std::string module(bytes.begin(), bytes.end());
+      const std::string what = song.title + ", " + (options.empty() ? "no options" : options[0]);
 
-    const ModuleLabels labels = scan_module(module);
-    EXPECT_EQ(labels.lines_without_crlf, 0) << what;
-    EXPECT_GT(labels.cad_references, 0) << what;
-    for (const auto& [label, count] : labels.defined) EXPECT_EQ(count, 1) << label << " " << what;
-    for (const std::string& name : labels.referenced) {
-      EXPECT_EQ(labels.defined.count(name), 1u) << name << " " << what;
-    }
-    EXPECT_NE(module.find("\r\n; sample info\r\n"), std::string::npos) << what;
+      const ModuleLabels labels = scan_module(module);
+      EXPECT_EQ(labels.lines_without_crlf, 0) << what;
+      EXPECT_GT(labels.cad_references, 0) << what;
+      for (const auto& [label, count] : labels.defined) EXPECT_EQ(count, 1) << label << " " << what;
+      for (const std::string& name : labels.referenced) {
+        EXPECT_EQ(labels.defined.count(name), 1u) << name << " " << what;
+      }
+      EXPECT_NE(module.find("\r\n; sample info\r\n"), std::string::npos) << what;
 
-    int waveforms = 0;
-    for (const auto& [label, count] : labels.defined) {
-      if (label.size() == 5 && label[0] == 'w') ++waveforms;
-    }
-    EXPECT_GT(waveforms, 1) << what;
-    const auto lists = section_values(module, "sccwavlist");
-    EXPECT_FALSE(lists.empty()) << what;
-    for (const auto& list : lists) {
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        const int b = list[i];
-        if ((b & 0xD0) != 0xC0 || i + 1 == list.size()) continue;
-        EXPECT_LT((b & 0x20) * 8 + list[i + 1], waveforms) << what;
-        ++i;
+      int waveforms = 0;
+      for (const auto& [label, count] : labels.defined) {
+        if (label.size() == 5 && label[0] == 'w') ++waveforms;
+      }
+      EXPECT_GT(waveforms, 1) << what;
+      const auto lists = section_values(module, "sccwavlist");
+      EXPECT_FALSE(lists.empty()) << what;
+      for (const auto& list : lists) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+          const int b = list[i];
+          if ((b & 0xD0) != 0xC0 || i + 1 == list.size()) continue;
+          EXPECT_LT((b & 0x20) * 8 + list[i + 1], waveforms) << what;
+          ++i;
+        }
       }
     }
-  }
 }
 
 }  // namespace

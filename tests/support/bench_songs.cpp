@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "support/demo_song.h"
+#include "support/first_light_song.h"
 
 namespace convzbl::testing {
 namespace {
@@ -134,7 +134,7 @@ Pattern busy_pattern(int number) {
 
 // The demo's instruments, macros and waveforms; the patterns and positions are this file's.
 SongDescription busy_song(int positions) {
-  SongDescription song = demo_song();
+  SongDescription song = first_light_song();
   song.title = "long and busy";
   song.speed = 0xFF;
   for (int w = 5; w < 8; ++w) song.waveform(w) = ramp_waveform(-100 + 20 * w, 3 + 2 * w);

@@ -1,176 +1,370 @@
 #include "support/demo_song.h"
 
-#include <cmath>
-#include <numbers>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/demo_sounds.h"
+#include "support/score.h"
 
 namespace convzbl::testing {
 
 namespace {
 
-// Note numbers: C-0 is 1, so C-n is 12 * n + 1.
-constexpr uint8_t C2 = 25, F2 = 30, G2 = 32, C3 = 37, E3 = 41, G3 = 44, A3 = 46;
-constexpr uint8_t C4 = 49, D4 = 51, E4 = 53, G4 = 56, A4 = 58, C5 = 61;
-constexpr uint8_t kLegato = 0x80;
+using namespace demo;
 
-// SCC field mask bits, in the order the fields follow.
-constexpr uint8_t kCommand = 0x80, kParam1 = 0x40, kParam2 = 0x20, kNote = 0x10, kArp = 0x08,
-                  kSlide = 0x04, kVolumeMacro = 0x02, kVolume = 0x01;
-// PSG instrument field: an even value selects instrument (value / 2).
-constexpr uint8_t kPsgInstrument = 0x80;
+// ---- Harmony -------------------------------------------------------------------------------
 
-uint8_t signed_sample(double value) {
-  return static_cast<uint8_t>(static_cast<int8_t>(std::lround(value)));
+struct Chord {
+  const char* root;  // in the bass octave
+  char quality;      // 'm' minor, 'M' major
+};
+
+const Chord Am{"A-2", 'm'}, C{"C-2", 'M'}, Dm{"D-2", 'm'}, E{"E-2", 'M'}, Em{"E-2", 'm'},
+    F{"F-2", 'M'}, G{"G-2", 'M'};
+
+using Section = std::vector<Chord>;  // one chord a bar
+const Section kThemeChords = {Am, F, C, G};
+const Section kBridgeChords = {Dm, Em, F, G};
+const Section kBridgeReturnChords = {F, G, Am, E};
+const Section kTurnaroundChords = {F, G, E, E};
+
+std::string note_name(int note) {
+  static constexpr const char* kNames = "C-C#D-D#E-F-F#G-G#A-A#B-";
+  return std::string(kNames + 2 * ((note - 1) % 12), 2) + char('0' + (note - 1) / 12);
 }
 
-WaveformBytes sine_wave() {
-  WaveformBytes wave{};
-  for (int i = 0; i < 32; ++i) wave[i] = signed_sample(120 * std::sin(i * 2 * std::numbers::pi / 32));
-  return wave;
-}
+// Bar templates, one token a row: R the chord's root, O an octave above it, X the chord
+// arpeggiated two octaves up, T its third three octaves up.
+constexpr const char* kBassGroove = "R . O . . R O . R . O . . R O .";
+constexpr const char* kBassHalves = "R . . . . . . . R . . . O . . .";
+constexpr const char* kBassWhole = "R . . . . . . . . . . . . . . .";
+constexpr const char* kArpRhythm = "X . . X . . X . X . . X . . X .";
+constexpr const char* kStabRhythm = ". . T . . . T . . . T . . . T .";
+constexpr const char* kRest = ". . . . . . . . . . . . . . . .";
 
-WaveformBytes square_wave(int duty) {
-  WaveformBytes wave{};
-  for (int i = 0; i < 32; ++i) wave[i] = i < duty ? 0x70 : 0x90;
-  return wave;
-}
-
-WaveformBytes triangle_wave() {
-  WaveformBytes wave{};
-  for (int i = 0; i < 32; ++i)
-    wave[i] = signed_sample(i < 16 ? -120 + i * 15 : 120 - (i - 16) * 15);
-  return wave;
-}
-
-// An instrument-style drum: a falling, roughening tone, one frame per tick.
-Bytes drum_sample() {
-  Bytes frames;
-  for (int frame = 0; frame < 12; ++frame) {
-    WaveformBytes wave{};
-    const double amplitude = 120.0 * (12 - frame) / 12;
-    for (int i = 0; i < 32; ++i) {
-      const double grit = ((i * 7 + frame * 3) % 5 - 2) * frame * 2.0;
-      wave[i] = signed_sample(amplitude * std::sin(i * 2 * std::numbers::pi / 32 * (1 + frame / 4)) + grit);
+std::string chord_bar(const char* rhythm, const Chord& chord) {
+  const int root = note_number(chord.root);
+  const int third = root + (chord.quality == 'm' ? 3 : 4);
+  std::string bar;
+  for (const char* c = rhythm; *c != 0; ++c) {
+    switch (*c) {
+      case 'R':
+        bar += note_name(root);
+        break;
+      case 'O':
+        bar += note_name(root + 12);
+        break;
+      case 'X':
+        bar += note_name(root + 24) + chord.quality;
+        break;
+      case 'T':
+        bar += note_name(third + 36);
+        break;
+      default:
+        bar += *c;
     }
-    const Bytes data = data_frame(1024, wave);
-    frames.insert(frames.end(), data.begin(), data.end());
   }
-  const Bytes end = end_frame();
-  frames.insert(frames.end(), end.begin(), end.end());
-  return frames;
+  return bar;
 }
 
-// A pad that loops over its last two frames for as long as the note lasts.
-Bytes pad_sample() {
-  const WaveformBytes bright = ramp_waveform(-128, 8);
-  const WaveformBytes soft = triangle_wave();
-  return sample({data_frame(1024, square_wave(16)), data_frame(1024, bright),
-                 data_frame(1024, soft), loop_frame(-2 * kDataFrameBytes)});
+// The same rhythm over every chord of a section; a bar in `rhythms` replaces it for its chord.
+std::string over_chords(const Section& chords, const std::vector<const char*>& rhythms) {
+  std::vector<std::string> bars;
+  for (std::size_t i = 0; i < chords.size(); ++i) {
+    bars.push_back(chord_bar(rhythms[i < rhythms.size() ? i : rhythms.size() - 1], chords[i]));
+  }
+  return join_bars(bars);
 }
 
-void add_macros(SongDescription& song) {
-  // SCC instrument 0: load waveform 1 (sources 0 and 1), then phase-mix them one step further
-  // each tick.
-  song.macro(0, 0) = row_macro({{0x00, 0x01, 0x02}, {0x05, 0x02, 0x00}}, 0xFD);
-  // SCC instrument 1: load waveform 3, then alternate amplify and warp of it.
-  song.macro(0, 1) = row_macro({{0x00, 0x03, 0x04}, {0x02, 0x05, 0x04}, {0x0B, 0x03, 0x04}}, 0xFA);
-  // SCC instrument 2: wave speed 2 (9 ticks in 12) and the square, then sine and a narrow
-  // pulse in turn.
-  song.macro(0, 2) = row_macro({{0x10, 0x03, 0x02}, {0x00, 0x00, 0x01}, {0x00, 0x00, 0x05}}, 0xFA);
-  // Major-chord arpeggio (entry 1; entry 0 stays absent so other notes are plain).
-  song.macro(1, 1) = byte_macro({0, 4, 7}, 0xFD);
-  // Vibrato: period +2, +2, 0, -2, -2, 0.
-  song.macro(2, 1) = byte_macro({0x04, 0x04, 0x00, 0x05, 0x05, 0x00}, 0xFA);
-  // SCC volume 0: a short attack down to level 12 and held; 1: a steady fade.
-  song.macro(3, 0) = byte_macro({0x1E, 0x1C, 0x1A, 0x18}, 0xFF);
-  song.macro(3, 1) = byte_macro({0x1F}, 0xFF);
-
-  // PSG instrument 0: tone; 1: tone and noise for two ticks, then tone; 2: tone with the
-  // hardware envelope (ratio 2, triangle shape written once).
-  song.macro(4, 0) = row_macro({{0x02, 0x00, 0x00}}, 0xFD);
-  song.macro(4, 1) = row_macro({{0x04, 0x00, 0x00}, {0x04, 0x00, 0x00}, {0x02, 0x00, 0x00}}, 0xFD);
-  song.macro(4, 2) = row_macro({{0x06, 0x03, 0x0F}, {0x06, 0x00, 0x00}}, 0xFD);
-  // PSG volume 0: level 13 held; 1: a quick decay for the noise hits.
-  song.macro(7, 0) = byte_macro({0x1E, 0x1C, 0x1A}, 0xFF);
-  song.macro(7, 1) = byte_macro({0x1E, 0x1B}, 0xFF);
-  // Noise: up by 3, then down by 3, alternating.
-  song.macro(8, 0) = byte_macro({0x0C, 0x0E}, 0xFE);
-  // Envelope period: a slow rise by 8 per tick.
-  song.macro(9, 0) = row_macro({{0x01, 0x00, 0x08}}, 0xFD);
+// A note held for a whole bar.
+std::string whole(const char* note) {
+  return std::string(note) + " . . . . . . . . . . . . . . .";
 }
 
-void add_waveforms(SongDescription& song) {
-  song.waveform(0) = sine_wave();
-  song.waveform(1) = square_wave(16);
-  song.waveform(2) = ramp_waveform(-128, 8);
-  song.waveform(3) = triangle_wave();
-  song.waveform(4) = square_wave(6);
+// ---- Voices --------------------------------------------------------------------------------
+
+const SccVoice kLeadVoice{.instrument = kLead,
+                          .volume = 13,
+                          .volume_macro = kLeadVolume,
+                          .bend = kVibrato,
+                          .portamento = 0x42};
+const SccVoice kSoloVoice{.instrument = kSolo,
+                          .volume = 12,
+                          .volume_macro = kLeadVolume,
+                          .bend = kVibrato,
+                          .portamento = 0x42};
+const SccVoice kBassVoice{.instrument = kBass, .volume = 13, .volume_macro = kBassPluck};
+const SccVoice kArpVoice{.instrument = kOrgan,
+                         .volume = 9,
+                         .volume_macro = kArpPluck,
+                         .chords = {{'m', kMinor}, {'M', kMajor}}};
+const SccVoice kChimeVoice{.instrument = kChime,
+                           .volume = 10,
+                           .volume_macro = kChimeDecay,
+                           .chords = {{'m', kMinor}, {'M', kMajor}}};
+const SccVoice kPadVoice{.instrument = kPad, .volume = 10, .volume_macro = kSwell};
+// Mix mode 3 of the triangle and the quarter pulse, computed once by the first note.
+const SccVoice kMixedPadVoice{
+    .effect = std::array<uint8_t, 3>{0x31, 0x03, 0x08}, .volume = 10, .volume_macro = kSwell};
+// The sung pad, one frame every third tick, at the pitch of its notes.
+const SccVoice kSungPadVoice{
+    .sample = kVoiceSample, .sample_speed = 0x86, .volume = 12, .volume_macro = kSwell};
+const SccVoice kDrumVoice{
+    .sample = kDrumSample, .sample_speed = 0x02, .volume = 13, .volume_macro = kFull};
+const PsgVoice kStabVoice{.instrument = kTone, .volume = 9, .volume_macro = kStab};
+const PsgVoice kNoiseDrumVoice{.instrument = kHat,
+                               .volume = 11,
+                               .volume_macro = kHatDecay,
+                               .sounds = {{'h', {kHat, kHatDecay}}, {'s', {kSnare, kSnareDecay}}}};
+const PsgVoice kKickVoice{.instrument = kKick, .volume = 15, .arp = kKickDrop};
+
+// ---- Drums ---------------------------------------------------------------------------------
+
+// One bar of the drum grid, a character a row: x plays.
+struct DrumBar {
+  const char* kick;
+  const char* snare;
+  const char* hat;
+};
+
+const DrumBar kGroove{"x.......x..x....", "....x.......x...", "x.x.x.x.x.x.x.xx"};
+const DrumBar kGrooveFill{"x.......x.x.....", "....x.......x.xx", "x.x.x.x.x.x....."};
+const DrumBar kDrive{"x.......x..x....", "....x.......x...", "xxxxxxxxxxxxxxxx"};
+const DrumBar kDriveFill{"x.......x.x.....", "....x.......xxxx", "xxxxxxxxxxxx...."};
+const DrumBar kHalfTime{"x...............", "........x.......", "x...x...x...x..."};
+const DrumBar kRoll{"x.......x.......", "..x.x.x.xxxxxxxx", "................"};
+const DrumBar kHatsOnly{"................", "................", "x.x.x.x.x.x.x.x."};
+const DrumBar kKickIn{"x.......x.......", "................", "x.x.x.x.x.x....."};
+const DrumBar kNoDrums{"................", "................", "................"};
+
+// The kit's drum on SCC 4, under the snare and as toms.
+constexpr const char* kBackbeat = ". . . . C-4 . . . . . . . C-4 . . .";
+constexpr const char* kBackbeatToms = ". . . . C-4 . . . . . . . G-4 . E-4 C-4";
+constexpr const char* kFallingToms = ". . . . . . . . C-5 . A-4 . F-4 . D-4 .";
+constexpr const char* kHalfTimeDrum = ". . . . . . . . C-4 . . . . . . .";
+constexpr const char* kRollToms = "C-5 . . . A-4 . . . F-4 . . . D-4 . C-4 .";
+
+constexpr uint8_t kNoiseOff = 0x10;
+constexpr int kHatNoise = 1, kSnareNoise = 6;
+
+// Kick on PSG C, hats and snares on PSG B with the noise column that tunes them.
+void add_drums(Pattern& pattern, const std::vector<DrumBar>& bars) {
+  std::string kicks, noise_drums;
+  Track noise;
+  bool hat_noise = false;
+  for (std::size_t bar = 0; bar < bars.size(); ++bar) {
+    for (int step = 0; step < 16; ++step) {
+      const int row = int(bar) * 16 + step;
+      kicks += bars[bar].kick[step] == 'x' ? "C-3 " : ". ";
+      if (bars[bar].snare[step] == 'x') {
+        noise_drums += "A-3s ";
+        noise.push_back(masked_event(row, 0xC0, {kSnareSweep, kSnareNoise}));
+        hat_noise = false;
+      } else if (bars[bar].hat[step] == 'x') {
+        noise_drums += "C-6h ";
+        if (!hat_noise) noise.push_back(masked_event(row, 0xC0, {kNoiseOff, kHatNoise}));
+        hat_noise = true;
+      } else {
+        noise_drums += ". ";
+      }
+    }
+  }
+  pattern.tracks[6] = psg_track(kNoiseDrumVoice, noise_drums);
+  pattern.tracks[7] = psg_track(kKickVoice, kicks);
+  if (!noise.empty()) pattern.tracks[8] = noise;
+  // The kick's decay: envelope period 0x0500, about a fifth of a second.
+  pattern.tracks[9] = {masked_event(0, 0x60, {0x05, 0x00})};
 }
 
-// Pattern 0, the opening: lead, bass, arpeggio, an effect voice, a drum sample and PSG.
-Pattern opening() {
+// ---- Control track -------------------------------------------------------------------------
+
+constexpr uint8_t kSwing = 0x75;  // rows of 7 and 5 ticks: swung sixteenths, 96 ticks a bar
+
+enum Marker : uint8_t {
+  kIntroMark = 1,
+  kThemeMark = 2,
+  kBridgeMark = 3,
+  kSoloMark = 4,
+  kTurnaroundMark = 5,
+  kLoopMark = 6
+};
+
+// ---- Sections ------------------------------------------------------------------------------
+
+constexpr int kRows = 64;  // four bars of sixteenths
+
+// What a section plays, bar by bar: the melody, the band over its chords, the drums.
+struct SectionScore {
+  SccVoice melody_voice{};
+  std::string melody{};
+  Section chords{};
+  std::vector<const char*> bass{};  // a rhythm a bar; the last one goes on for the rest
+  SccVoice arp_voice{};
+  std::vector<const char*> stabs{};  // likewise
+  std::string pad{};
+  SccVoice pad_voice{};
+  std::vector<std::string> wave_drums{};  // the kit's drum, a bar each
+  std::vector<DrumBar> drums{};
+  Track control{};
+};
+
+Pattern section(const SectionScore& s) {
   Pattern p;
-  p.row_count = 16;
-  p.tracks[0] = {masked_event(0, kCommand | kNote | kVolume, {0x00, C4, 0x0F}), short_event(4, E4),
-                 short_event(8, G4),
-                 // Legato C-4 with a slide: a portamento back down from G-4.
-                 masked_event(12, kNote | kSlide, {uint8_t(kLegato | C4), 0x32})};
-  p.tracks[1] = {masked_event(0, kCommand | kNote | kVolume, {0x02, C2, 0x0C}), short_event(8, F2),
-                 delayed_event(14, 50, kNote, {G2})};
-  p.tracks[2] = {masked_event(0, kCommand | kNote | kArp | kVolume, {0x00, C3, 0x01, 0x0A}),
-                 short_event(8, A3)};
-  // An effect command in the event: mix of waveforms 2 and 3 in mode 3, with the fading
-  // volume macro.
-  p.tracks[3] = {masked_event(2, kCommand | kParam1 | kParam2 | kNote | kVolumeMacro | kVolume,
-                              {0x31, 0x02, 0x04, G3, 0x01, 0x0F})};
-  // Play sample 0 at speed 1 on C-4, the sample's own pitch; again on row 8.
-  p.tracks[4] = {
-      masked_event(0, kCommand | kParam1 | kParam2 | kNote | kVolume, {0x7F, 0x00, 0x02, C4, 0x0F}),
-      masked_event(8, kCommand | kParam1 | kParam2 | kNote, {0x7F, 0x00, 0x02, C4})};
-  p.tracks[5] = {masked_event(0, kPsgInstrument | kNote | kVolume, {0x00, C3, 0x0D}),
-                 short_event(8, E3)};
-  p.tracks[6] = {
-      masked_event(2, kPsgInstrument | kNote | kVolumeMacro | kVolume, {0x02, C5, 0x01, 0x0B}),
-      short_event(6, C5), short_event(10, C5), short_event(14, C5)};
-  p.tracks[8] = {masked_event(0, 0x40, {0x05}), short_event(4, 0x00)};
-  p.tracks[9] = {masked_event(0, 0x60, {0x01, 0x80})};
-  p.tracks[19] = {short_event(0, 0x01)};  // marker 1: the song starts
+  p.row_count = kRows;
+  p.tracks[0] = scc_track(s.melody_voice, s.melody);
+  p.tracks[1] = scc_track(kBassVoice, over_chords(s.chords, s.bass));
+  p.tracks[2] = scc_track(s.arp_voice, over_chords(s.chords, {kArpRhythm}));
+  p.tracks[3] = scc_track(s.pad_voice, s.pad);
+  p.tracks[4] = scc_track(kDrumVoice, join_bars(s.wave_drums));
+  p.tracks[5] = psg_track(kStabVoice, over_chords(s.chords, s.stabs));
+  add_drums(p, s.drums);
+  if (!s.control.empty()) p.tracks[19] = s.control;
   return p;
 }
 
-// Pattern 1, the loop body: instrument 1 lead with vibrato, the looping pad sample, the PSG
-// envelope bass with a slide.
-Pattern loop_body() {
-  Pattern p;
-  p.row_count = 16;
-  p.tracks[0] = {masked_event(0, kCommand | kNote | kSlide | kVolume, {0x02, A4, 0x08, 0x0E}),
-                 short_event(6, G4), short_event(10, E4), short_event(14, D4)};
-  p.tracks[1] = {masked_event(0, kCommand | kNote | kVolume, {0x04, F2, 0x0C}), short_event(8, G2)};
-  p.tracks[2] = {masked_event(0, kCommand | kNote | kArp | kVolume, {0x00, F2 + 12, 0x01, 0x09}),
-                 short_event(8, G2 + 12)};
-  p.tracks[4] = {
-      masked_event(0, kCommand | kParam1 | kParam2 | kNote | kVolume, {0x7F, 0x01, 0x03, C4, 0x0C}),
-      short_event(12, 0x00)};
-  p.tracks[5] = {masked_event(0, kPsgInstrument | kNote | kVolume, {0x00, A3, 0x0C})};
-  p.tracks[7] = {masked_event(0, kPsgInstrument | kNote | kVolume, {0x04, C2, 0x0F}),
-                 masked_event(8, kSlide, {0x19})};
-  p.tracks[8] = {short_event(0, 0x00)};
-  return p;
+const std::string kThemePad = join_bars({whole("E-4"), whole("F-4"), whole("E-4"), whole("D-4")});
+
+// Straight sixteenths (the song's speed 0x66): the pad and the arpeggios, then the bass, the
+// stabs and the drums come in; the melody's pickup leads into the theme.
+Pattern intro() {
+  return section({
+      .melody_voice = kLeadVoice,
+      .melody = join_bars({kRest, kRest, kRest, ". . . . . . . . E-4 . G-4 . ~B-4 . . ."}),
+      .chords = kThemeChords,
+      .bass = {kRest, kRest, kBassHalves},
+      .arp_voice = kArpVoice,
+      .stabs = {kRest, kStabRhythm},
+      .pad = kThemePad,
+      .pad_voice = kPadVoice,
+      .wave_drums = {kRest, kRest, kRest, kFallingToms},
+      .drums = {kNoDrums, kNoDrums, kHatsOnly, kKickIn},
+      .control = {short_event(0, kIntroMark)},
+  });
 }
 
-// Pattern 2, the turnaround: a speed change half way and marker 2 at its end.
+const char* const kThemeMelody = R"(
+  A-4 . . . E-5 . . . D-5 . C-5 . D-5 . E-5 . |
+  F-5 . . . E-5 . . . C-5 . . . A-4 . . . |
+  G-4 . . . C-5 . . . E-5 . D-5 . C-5 . . . |
+  D-5 . . . . . . . ~B-4 . . . . . ^ . )";
+
+const char* const kThemeAnswer = R"(
+  A-4 . . . E-5 . . . D-5 . C-5 . D-5 . E-5 . |
+  F-5 . . . E-5 . . . C-5 . . . A-4 . . . |
+  G-4 . C-5 . E-5 . G-5 . . . E-5 . G-5 . . . |
+  ~A-5 . . . G-5 . . . F-5 . E-5 . D-5 . . . )";
+
+const std::vector<std::string> kBackbeats = {kBackbeat, kBackbeat, kBackbeat, kBackbeatToms};
+
+// The theme over Am F C G, swung; the loop comes back here, so it sets the swing itself.
+Pattern theme(const char* melody) {
+  return section({
+      .melody_voice = kLeadVoice,
+      .melody = melody,
+      .chords = kThemeChords,
+      .bass = {kBassGroove},
+      .arp_voice = kArpVoice,
+      .stabs = {kStabRhythm},
+      .pad = kThemePad,
+      .pad_voice = kPadVoice,
+      .wave_drums = kBackbeats,
+      .drums = {kGroove, kGroove, kGroove, kGrooveFill},
+      .control = {short_event(0, kSwing), short_event(0, kThemeMark)},
+  });
+}
+
+// The bridge over Dm Em F G, chimes in place of the organ and hats on every row; the pad's
+// thirds climb.
+Pattern bridge() {
+  return section({
+      .melody_voice = kLeadVoice,
+      .melody = R"(
+        F-5 . . . E-5 . D-5 . . . A-4 . . . D-5 . |
+        E-5 . . . D-5 . B-4 . . . G-4 . . . B-4 . |
+        C-5 . . . . . A-4 . C-5 . F-5 . . . E-5 . |
+        D-5 . . . . . . . B-4 . . . D-5 . . . )",
+      .chords = kBridgeChords,
+      .bass = {kBassGroove},
+      .arp_voice = kChimeVoice,
+      .stabs = {kStabRhythm},
+      .pad = join_bars({whole("F-4"), whole("G-4"), whole("A-4"), whole("B-4")}),
+      .pad_voice = kPadVoice,
+      .wave_drums = kBackbeats,
+      .drums = {kDrive, kDrive, kDrive, kDriveFill},
+      .control = {short_event(0, kBridgeMark)},
+  });
+}
+
+// The bridge's answer over F G Am E, back to the theme; the pad is one computed mix.
+Pattern bridge_return() {
+  return section({
+      .melody_voice = kLeadVoice,
+      .melody = R"(
+        A-5 . . . G-5 . F-5 . . . C-5 . . . F-5 . |
+        G-5 . . . F-5 . D-5 . . . B-4 . . . D-5 . |
+        E-5 . . . . . . . C-5 . . . A-4 . . . |
+        B-4 . . . . . . . G#4 . . . ~E-4 . . . )",
+      .chords = kBridgeReturnChords,
+      .bass = {kBassGroove},
+      .arp_voice = kChimeVoice,
+      .stabs = {kStabRhythm},
+      .pad = join_bars({whole("A-4"), whole("B-4"), whole("C-5"), whole("B-4")}),
+      .pad_voice = kMixedPadVoice,
+      .wave_drums = kBackbeats,
+      .drums = {kDrive, kDrive, kDrive, kDriveFill},
+  });
+}
+
+// The theme's chords again: the solo an octave up, the sung pad under it.
+Pattern solo() {
+  return section({
+      .melody_voice = kSoloVoice,
+      .melody = R"(
+        A-5 . C-6 . E-6 . . . D-6 . C-6 . B-5 . A-5 . |
+        F-5 . A-5 . C-6 . . . A-5 . . . F-5 . A-5 . |
+        G-5 . C-6 . E-6 . G-6 . . . E-6 . C-6 . . . |
+        D-6 . . . B-5 . . . G-5 . . . ~B-5 . . . )",
+      .chords = kThemeChords,
+      .bass = {kBassGroove},
+      .arp_voice = kArpVoice,
+      .stabs = {kStabRhythm},
+      .pad = join_bars({whole("E-4"), whole("F-4"), whole("G-4"), whole("B-4")}),
+      .pad_voice = kSungPadVoice,
+      .wave_drums = kBackbeats,
+      .drums = {kGroove, kGroove, kGroove, kGrooveFill},
+      .control = {short_event(0, kSoloMark)},
+  });
+}
+
+// F G E E: the last two bars slow down (speeds 0x76, then 0x87) under a half-time beat, a
+// snare roll, falling toms and a rising slide, and every voice stops before the loop.
 Pattern turnaround() {
-  Pattern p;
-  p.row_count = 16;
-  p.tracks[0] = {masked_event(0, kCommand | kNote | kVolume, {0x00, G4, 0x0F}),
-                 short_event(8, 0x00)};
-  p.tracks[1] = {masked_event(0, kCommand | kNote | kVolume, {0x02, G2, 0x0C})};
-  p.tracks[4] = {masked_event(4, kCommand | kParam1 | kParam2 | kNote | kVolume,
-                              {0x7F, 0x00, 0x02, C4, 0x0F})};
-  p.tracks[6] = {
-      masked_event(0, kPsgInstrument | kNote | kVolumeMacro | kVolume, {0x02, C5, 0x01, 0x0B}),
-      short_event(4, C5), short_event(8, C5), short_event(10, C5), short_event(12, C5)};
-  p.tracks[9] = {short_event(0, 0x00)};  // the envelope period starts rising
-  p.tracks[19] = {short_event(8, 0x33), short_event(15, 0x02)};
+  Pattern p = section({
+      .melody_voice = kLeadVoice,
+      .melody = R"(
+        A-4 . C-5 . F-5 . . . E-5 . D-5 . C-5 . . . |
+        B-4 . D-5 . G-5 . . . F-5 . E-5 . D-5 . . . |
+        E-5 . . . . . . . . . . . G#4 . B-4 . |
+        ~E-5 . . . . . . . . . . . ^ . . . )",
+      .chords = kTurnaroundChords,
+      .bass = {kBassGroove, kBassGroove, kBassHalves, kBassWhole},
+      .arp_voice = kArpVoice,
+      .stabs = {kStabRhythm, kStabRhythm, kRest},
+      .pad = join_bars({whole("A-4"), whole("B-4"), whole("B-4"), whole("G#4")}),
+      .pad_voice = kPadVoice,
+      .wave_drums = {kBackbeat, kBackbeat, kHalfTimeDrum, kRollToms},
+      .drums = {kGroove, kGroove, kHalfTime, kRoll},
+      .control = {short_event(0, kTurnaroundMark), short_event(32, 0x76), short_event(48, 0x87),
+                  short_event(63, kLoopMark)},
+  });
+  // PSG A rises by one period unit a tick from E-4 through the last bar (slide byte 0x12: step
+  // 1, every tick, upwards), then stops.
+  constexpr uint8_t kNote = 0x10, kSlide = 0x04, kVolumeMacro = 0x02;
+  Track& stabs = p.tracks[5];
+  stabs.push_back(
+      masked_event(48, kNote | kSlide | kVolumeMacro, {note_number("E-4"), 0x12, kRise}));
+  stabs.push_back(short_event(63, 0));
   return p;
 }
 
@@ -178,25 +372,26 @@ Pattern turnaround() {
 
 SongDescription demo_song() {
   SongDescription song;
-  song.title = "convzbl demo: first light";
-  song.speed = 0x44;
-  song.positions = {0, 1, 0, 2};
+  song.title = "convzbl demo: lantern road";
+  song.speed = 0x66;
+  song.pattern(0) = intro();
+  song.pattern(1) = theme(kThemeMelody);
+  song.pattern(2) = theme(kThemeAnswer);
+  song.pattern(3) = bridge();
+  song.pattern(4) = bridge_return();
+  song.pattern(5) = solo();
+  song.pattern(6) = turnaround();
+  song.positions = {0, 1, 2, 3, 4, 1, 5, 6};
   song.start_position = 0;
   song.restart_position = 1;
-  song.loop_end_position = 3;
-  song.stop_position = 3;
-  song.pattern(0) = opening();
-  song.pattern(1) = loop_body();
-  song.pattern(2) = turnaround();
-  add_macros(song);
-  add_waveforms(song);
+  song.loop_end_position = 7;
+  song.stop_position = 7;
+  add_sounds(song);
   return song;
 }
 
 KitDescription demo_kit() {
-  KitDescription kit;
-  kit.samples = {drum_sample(), pad_sample()};
-  return kit;
+  return demo::kit();
 }
 
 }  // namespace convzbl::testing

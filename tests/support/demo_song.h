@@ -1,13 +1,22 @@
 #pragma once
-// The project's demo: a short looping tune and the kit it plays a sample from, composed with
-// the builder. tools/make_demo_song writes them to disk; tests convert them end to end.
+// The project's demo song, "Lantern Road": an A-minor piece of 3104 ticks (about 52 seconds)
+// that loops from its first theme, and the kit it plays. tools/make_demo_song writes them to
+// disk; tests convert them end to end.
 //
-// What it exercises: five SCC channels with instruments whose wave macros load bank
-// waveforms and run waveform effects (phase mix, amplify, warp), an arpeggio, an effect
-// command in an event, a tone portamento and a vibrato; samples from the kit (one ending,
-// one looping); PSG tones with an instrument that adds noise, one that drives the hardware
-// envelope, a slide; the noise and envelope-period channels; a marker and a speed change in
-// the control track; and a loop from the last position back to the second.
+// Positions 0-7 play the intro, theme A, A', the bridge B, B', A again, a solo over A and a
+// turnaround that slows down into the loop back to position 1.
+//   SCC 0 melody (a warped saw with a delayed vibrato and glides; the solo: a quantized
+//   sine), SCC 1 bass (an amplified triangle), SCC 2 arpeggiated chords (organ; chimes made
+//   by frequency multiply in the bridge), SCC 3 pad (a phase mix; a mix command in B'; the
+//   kit's sung pad as an instrument sample in the solo), SCC 4 the kit's drum sample, tuned
+//   to toms in the fills.
+//   PSG A chord stabs and a rising slide, PSG B hats and snares on the noise with a sweep
+//   macro, PSG C a kick under the hardware envelope, whose period the envelope column sets.
+//   The control track sets the swing (speed 0x75) for the themes, slows the turnaround down
+//   in two steps and marks the sections 1-6.
+//
+// Sample 1 is meant to be an instrument sample: convert with -i1 (without it, it plays as a
+// sample of its own and is exported like the drum).
 
 #include "support/kit_builder.h"
 #include "support/song_builder.h"
