@@ -111,15 +111,16 @@ TEST(RoundTrip, SongDataPast32KiBIsRefused) {
 }
 
 // Any byte of a written module changed: the check ends with one line, an error or a verdict,
-// and nearly every change is caught.
+// and nearly every change is caught. On first light, the small song, so every eleventh item
+// stays quick to try.
 TEST(RoundTrip, ChangedModuleBytesAreCaughtWithoutHarm) {
-  const KitDescription kit = demo_kit();
+  const KitDescription kit = first_light_kit();
   const std::vector<std::string> args = {"demo.sng", "demo.smp"};
   CheckOutcome first;
-  ASSERT_TRUE(plays_as_song(demo_song(), &kit, args, nullptr, &first));
+  ASSERT_TRUE(plays_as_song(first_light_song(), &kit, args, nullptr, &first));
   // The module text again, from a conversion of the same song.
   TempDir dir;
-  write_file(dir.file("demo.sng"), build_song(demo_song()));
+  write_file(dir.file("demo.sng"), build_song(first_light_song()));
   write_file(dir.file("demo.smp"), build_kit(kit));
   ASSERT_EQ(run_program(dir, CONVZBL_BINARY, args).status, 0);
   const WrittenModule written = written_module(dir, args);
@@ -140,7 +141,7 @@ TEST(RoundTrip, ChangedModuleBytesAreCaughtWithoutHarm) {
     const char old_high = changed.text[items[i] + 1];
     changed.text[items[i] + 1] = digits[(std::strchr(digits, old_high) - digits + 5) % 16];
     ++changes;
-    const ::testing::AssertionResult result = plays_as_song(demo_song(), &kit, args, &changed);
+    const ::testing::AssertionResult result = plays_as_song(first_light_song(), &kit, args, &changed);
     const std::string message = result.message();
     EXPECT_EQ(message.find('\n'), std::string::npos) << message;
     if (!result) ++caught;
