@@ -10,7 +10,7 @@ constexpr int32_t kMaxShortRest = 29;    // longer runs take the two-byte rest c
 constexpr int32_t kLongRestTicks = 256;  // a count byte of 0 stands for 256 ticks
 constexpr int32_t kMaxDeltaPeriodStep = 127;
 
-int32_t period_at(const SccRegisters& registers, int channel) {
+int32_t period_at(const SccControlRegisters& registers, int channel) {
   return registers.period[channel][0] + 256 * registers.period[channel][1];
 }
 
@@ -117,7 +117,7 @@ bool write_first_pass(const SnapshotTables& ticks, const SccDeltas& deltas, cons
   while (pos < segment.length && fits) {
     const int32_t item = items[std::size_t(pos)];
     const uint32_t tick = uint32_t(segment.first_tick + pos);
-    const SccRegisters& registers = ticks.scc_registers_log.at(tick);
+    const SccControlRegisters& registers = ticks.scc_registers_log.at(tick);
     const int32_t command = (item >> 2) & 3;
     if (item > 3) {
       if (item & kSccKindChangedBit) put(0x1C);

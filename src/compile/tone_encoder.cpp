@@ -17,7 +17,7 @@ bool fits_delta(int32_t d) {
   return d >= -127 && d <= 127;
 }
 
-uint8_t classify(const PsgTickFlags& flags, const PsgChannel& channel, int32_t period_delta,
+uint8_t classify(const PsgTickFlags& flags, const PsgToneTick& channel, int32_t period_delta,
                  int32_t volume_delta) {
   const int kind =
       (flags.note_taken ? 4 : 0) + (volume_delta != 0 ? 2 : 0) + (period_delta != 0 ? 1 : 0);

@@ -17,9 +17,9 @@ class SccScene {
   explicit SccScene(uint32_t tick_count) : ticks(tick_count), deltas(tick_count) {
     ticks.tick_count = tick_count;
     for (uint32_t t = 0; t < tick_count; ++t) {
-      ticks.scc_registers_log.at(t) = SccRegisters{};
+      ticks.scc_registers_log.at(t) = SccControlRegisters{};
       for (int k = 0; k < kSccChannels; ++k) {
-        ticks.scc_channel_log.at(t, k) = SccChannel{};
+        ticks.scc_channel_log.at(t, k) = SccChannelTick{};
         ticks.scc_channel_log.at(t, k).wave_speed = 1;
         ticks.scc_tick_flags_log.at(t, k) = SccTickFlags{};
         ticks.scc_sample_tick_log.at(t, k) = SccSampleTick{};
@@ -31,7 +31,7 @@ class SccScene {
   // Period and volume of channel 0 from tick `from` on.
   void sound(uint32_t from, int32_t period, uint8_t volume) {
     for (uint32_t t = from; t < ticks.tick_count; ++t) {
-      SccRegisters& r = ticks.scc_registers_log.at(t);
+      SccControlRegisters& r = ticks.scc_registers_log.at(t);
       r.period[0][0] = uint8_t(period & 0xFF);
       r.period[0][1] = uint8_t(period >> 8);
       r.volume[0] = volume;
@@ -40,7 +40,7 @@ class SccScene {
   SccTickFlags& flags(uint32_t t) { return ticks.scc_tick_flags_log.at(t, 0); }
   SccSampleTick& sample(uint32_t t) { return ticks.scc_sample_tick_log.at(t, 0); }
   SccSampleEvents& events(uint32_t t) { return ticks.scc_sample_events_log.at(t, 0); }
-  SccChannel& channel(uint32_t t) { return ticks.scc_channel_log.at(t, 0); }
+  SccChannelTick& channel(uint32_t t) { return ticks.scc_channel_log.at(t, 0); }
 
   Status encode(int32_t first, int32_t length, Bytes& bytes) {
     prepare_scc_stream(ticks, deltas);
@@ -301,7 +301,7 @@ TEST(SccPreparation, HoldsThePeriodOfSilentTicksAndDerivesDeltas) {
   const int32_t period_delta[5] = {0, 0, 0, 5, -6};
   const int32_t volume_delta[5] = {0, -8, 0, 6, 0};
   for (uint32_t t = 0; t < 5; ++t) {
-    const SccRegisters& r = scene.ticks.scc_registers_log.at(t);
+    const SccControlRegisters& r = scene.ticks.scc_registers_log.at(t);
     EXPECT_EQ(r.period[0][0] + 256 * r.period[0][1], held[t]) << t;
     EXPECT_EQ(scene.deltas.period_delta.at(t, 0), period_delta[t]) << t;
     EXPECT_EQ(scene.deltas.volume_delta.at(t, 0), volume_delta[t]) << t;

@@ -59,7 +59,7 @@ void collect_waveforms(const SnapshotTables& ticks, WaveTables& waves) {
   for (int ch = 0; ch < kSccChannels; ++ch) {
     for (uint32_t t = 0; t < ticks.tick_count; ++t) {
       if (ticks.scc_tick_flags_log.at(t, ch).wave_loaded == 0) continue;
-      const uint8_t* wave32 = ticks.scc_registers_log.at(t).wave[ch];
+      const uint8_t* wave32 = ticks.scc_wave(t, ch);
       const int slot = find_slot(waves, wave32);
       if (waves.wave_index[slot] != 0 || waves.wave_count == kMaxWaves) continue;
       std::memcpy(waves.wave_table[waves.wave_count].data(), wave32, kWaveBytes);

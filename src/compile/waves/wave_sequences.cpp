@@ -15,7 +15,7 @@ void build_one_sequence(const SnapshotTables& ticks, const WaveTables& waves,
   bool pending = false;
   for (int32_t k = 0; k < info.tick_count; ++k) {
     const uint32_t t = uint32_t(info.first_tick + k);
-    const SccRegisters& registers = ticks.scc_registers_log.at(t);
+    const SccControlRegisters& registers = ticks.scc_registers_log.at(t);
     const bool loaded = ticks.scc_tick_flags_log.at(t, ch).wave_loaded != 0;
     if (registers.volume[ch] == 0) {
       if (loaded) pending = true;
@@ -23,14 +23,14 @@ void build_one_sequence(const SnapshotTables& ticks, const WaveTables& waves,
     }
     if (loaded) {
       // Waveforms left out of a full table are not found and record no change.
-      const int f = wave_lookup(waves, registers.wave[ch]);
+      const int f = wave_lookup(waves, ticks.scc_wave(t, ch));
       if (f >= 0) {
         seq[k] = f;
         last = f;
       }
       pending = false;
     } else if (pending) {
-      const int f = wave_lookup(waves, registers.wave[ch]);
+      const int f = wave_lookup(waves, ticks.scc_wave(t, ch));
       if (f >= 0 && f != last) {
         seq[k] = f;
         last = f;
