@@ -22,7 +22,7 @@ namespace convzbl {
 namespace lazy_memory {
 
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
-constexpr std::size_t kSmallPageHead = std::size_t(4) << 20;
+constexpr std::size_t kSmallPageHead = std::size_t(1) << 20;
 // Below this the allocator's own reservation serves just as well.
 constexpr std::size_t kDirectReservation = std::size_t(256) << 10;
 

@@ -4,8 +4,8 @@
 // reserved once, untouched, so a short song only maps the pages it fills.
 //
 // The logs keep what a later stage or report reads and nothing else, each value as narrow
-// as its range allows, so a long song touches about 330 bytes a tick instead of the
-// 1291 bytes of the full records:
+// as its range allows, so a long song touches 188 bytes a tick and 32 bytes for each
+// waveform change of a channel, instead of the 1291 bytes a tick of the full records:
 //   - of an SCC channel record only wave_macro, wave_speed and note are read (the SCC parts,
 //     the wave reordering, the trace report and the sound effects); of a PSG tone channel
 //     record only mixer_mode and note (the tone, noise and envelope parts, the trace report,
@@ -16,7 +16,7 @@
 //   - the SCC register image is split: its periods, volumes and enable byte (read by nearly
 //     every SCC stage, tick by tick and channel by channel) apart from its waveforms (read
 //     where a waveform is loaded, by the wave collection, the wave lists, the trace report
-//     and the sound effects).
+//     and the sound effects), which are kept once per change (SccWaveLog).
 // The replay is the only writer; afterwards some stages rewrite values in place, as their
 // headers say: position_start_log (position split), scc_registers_log (volume reduction,
 // SCC preparation), psg_registers_log and psg_channel_log (volume reduction, tone, noise
@@ -42,6 +42,7 @@
 // scc_registers_image() and psg_registers_image() put a tick's register images back
 // together for readers that want whole images.
 
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -96,6 +97,43 @@ struct SccWaveBytes {
   uint8_t bytes[32];
 };
 
+// The SCC waveform registers of every tick. A channel's waveform changes in fewer ticks than
+// it stays, so each channel keeps a pool of the waveforms it took, in the order it took them,
+// and each tick names its entry there: a write equal to the channel's last entry takes no
+// room. The wave stages read one channel's ticks in order, and so its pool front to back.
+class SccWaveLog {
+ public:
+  // Room for every tick written twice per channel: the replay writes each tick once, tests
+  // that fill ticks by hand may write them again. Each channel has a reservation of its
+  // own, so a short song touches only the first pages of each.
+  explicit SccWaveLog(uint32_t ticks)
+      : entry_(ticks),
+        pool_room_(2 * std::size_t(ticks) + 2),
+        pools_{{Pool(pool_room_), Pool(pool_room_), Pool(pool_room_), Pool(pool_room_),
+                Pool(pool_room_)}} {}
+
+  const uint8_t* at(uint32_t t, int ch) const { return pools_[ch][entry_.at(t, ch)].bytes; }
+  void set(uint32_t t, int ch, const uint8_t* wave32) {
+    Pool& pool = pools_[ch];
+    uint32_t& used = pool_used_[ch];
+    if (used == 0 || std::memcmp(pool[used - 1].bytes, wave32, sizeof(SccWaveBytes)) != 0) {
+      assert(used < pool_room_);
+      std::memcpy(pool[used].bytes, wave32, sizeof(SccWaveBytes));
+      ++used;
+    }
+    entry_.at(t, ch) = used - 1;
+  }
+
+ private:
+  using Pool = LazyArray<SccWaveBytes>;
+  static_assert(kSccChannels == 5);
+
+  TickLog<uint32_t, kSccChannels> entry_;
+  std::size_t pool_room_;
+  std::array<Pool, kSccChannels> pools_;
+  uint32_t pool_used_[kSccChannels] = {};
+};
+
 // Bank 0 of the PSG register image, indexed as in PsgRegisters (bank[0][r]).
 struct PsgBank0Registers {
   uint8_t bank[1][16];
@@ -125,10 +163,8 @@ class SnapshotTables {
   uint32_t capacity() const { return capacity_; }
 
   // The 32 bytes of SCC channel ch's waveform register in tick t.
-  const uint8_t* scc_wave(uint32_t t, int ch) const { return scc_waves_.at(t, ch).bytes; }
-  void set_scc_wave(uint32_t t, int ch, const uint8_t* wave32) {
-    std::memcpy(scc_waves_.at(t, ch).bytes, wave32, sizeof(SccWaveBytes));
-  }
+  const uint8_t* scc_wave(uint32_t t, int ch) const { return scc_waves_.at(t, ch); }
+  void set_scc_wave(uint32_t t, int ch, const uint8_t* wave32) { scc_waves_.set(t, ch, wave32); }
 
   // Whole register images of tick t as the replay had them; the second PSG bank, which no
   // track drives and nothing logs, reads as zero.
@@ -169,7 +205,7 @@ class SnapshotTables {
   TickLog<PsgBank0Registers, 1> psg_registers_log;
 
  private:
-  TickLog<SccWaveBytes, kSccChannels> scc_waves_;
+  SccWaveLog scc_waves_;
 };
 
 }  // namespace convzbl

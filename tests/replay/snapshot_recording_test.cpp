@@ -100,8 +100,8 @@ std::size_t resident_bytes() {
   return resident * std::size_t(sysconf(_SC_PAGESIZE));
 }
 
-// The tables for the full tick limit take about 87 MB of address space; a short song may
-// only make the pages of its own ticks resident.
+// The tables for the full tick limit take about 50 MB of address space and their waveform
+// pools 80 MB more; a short song may only make the pages of its own ticks resident.
 TEST(SnapshotRecording, ShortSongKeepsFullSizeTablesUntouched) {
   SongDescription song = psg_song(250);
   song.speed = 0x44;  // 250 rows of 4 ticks
@@ -113,7 +113,7 @@ TEST(SnapshotRecording, ShortSongKeepsFullSizeTablesUntouched) {
   replay(run->song, run->kit, run->settings, run->ticks);
   const std::size_t after = resident_bytes();
   ASSERT_EQ(run->ticks.tick_count, 1000u);
-  // 1000 ticks of about 330 bytes, plus a page or two per log.
+  // 1000 ticks of 188 bytes and a few waveforms, plus a page or two per log.
   EXPECT_LT(after - before, std::size_t(1) << 20) << (after - before);
 }
 
