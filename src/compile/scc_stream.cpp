@@ -30,7 +30,7 @@ void prepare_scc_stream(SnapshotTables& ticks, SccDeltas& deltas) {
       const int32_t period = registers.period[k][0] + 256 * registers.period[k][1];
       const int32_t volume = registers.volume[k];
       deltas.period_delta.at(t, k) = period - previous_period;
-      deltas.volume_delta.at(t, k) = volume - previous_volume;
+      deltas.volume_delta.at(t, k) = int16_t(volume - previous_volume);
       previous_period = period;
       previous_volume = volume;
     }

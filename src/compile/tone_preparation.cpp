@@ -42,8 +42,8 @@ void silence_and_take_deltas(SnapshotTables& ticks, ToneDeltas& deltas) {
       if (channel.mixer_mode == 0 || channel.note == 0) regs.bank[0][kFirstVolumeRegister + k] = 0;
       const int32_t period = tone_period(regs, k);
       const int32_t volume = regs.bank[0][kFirstVolumeRegister + k];
-      deltas.period_delta.at(t, k) = period - previous_period;
-      deltas.volume_delta.at(t, k) = volume - previous_volume;
+      deltas.period_delta.at(t, k) = int16_t(period - previous_period);
+      deltas.volume_delta.at(t, k) = int16_t(volume - previous_volume);
       previous_period = period;
       previous_volume = volume;
     }
