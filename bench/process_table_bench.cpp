@@ -10,24 +10,23 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <fstream>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "support/bench_songs.h"
 #include "support/demo_song.h"
 #include "support/kit_builder.h"
 #include "support/song_builder.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace convzbl {
 namespace {
@@ -60,30 +59,56 @@ struct ProcessUsage {
 
 double seconds(const timeval& tv) { return double(tv.tv_sec) + double(tv.tv_usec) / 1e6; }
 
+// The peak resident size of the process's own memory, from /proc while it is stopped at its
+// exit. (The child's ru_maxrss would also count the memory of this process, which the child
+// shares until it starts the converter.)
+long peak_resident_kib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
 // Runs convzbl <name>.sng <name>.smp in the song directory, its output sent to /dev/null.
 ProcessUsage run_converter(const std::string& name) {
   ProcessUsage usage;
   const std::string song = name + ".sng", kit = name + ".smp";
+  const std::string directory = song_directory().path().string();
   char* argv[] = {const_cast<char*>(CONVZBL_BINARY), const_cast<char*>(song.c_str()),
                   const_cast<char*>(kit.c_str()), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, song_directory().path().c_str());
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   const auto started = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, CONVZBL_BINARY, &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return usage;
+  const pid_t pid = fork();
+  if (pid < 0) return usage;
+  if (pid == 0) {
+    const int null_output = open("/dev/null", O_WRONLY);
+    if (null_output < 0 || dup2(null_output, STDOUT_FILENO) < 0 || chdir(directory.c_str()) != 0 ||
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
+      _exit(127);
+    }
+    execv(CONVZBL_BINARY, argv);
+    _exit(127);
+  }
   int status = 0;
+  // Stopped at the start of the converter: ask to stop once more at its exit.
+  if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return usage;
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+  ptrace(PTRACE_CONT, pid, nullptr, nullptr);
   rusage child{};
-  if (wait4(pid, &status, 0, &child) != pid) return usage;
+  while (wait4(pid, &status, 0, &child) == pid) {
+    if (WIFEXITED(status) || WIFSIGNALED(status)) break;
+    if (WIFSTOPPED(status) && (status >> 8) == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      usage.peak_kib = peak_resident_kib(pid);
+    }
+    const int signal = WIFSTOPPED(status) && WSTOPSIG(status) != SIGTRAP ? WSTOPSIG(status) : 0;
+    ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(long(signal)));
+  }
   usage.wall_s =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   usage.exited_ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   usage.user_s = seconds(child.ru_utime);
   usage.system_s = seconds(child.ru_stime);
-  usage.peak_kib = child.ru_maxrss;
   usage.minor_faults = child.ru_minflt;
   return usage;
 }
