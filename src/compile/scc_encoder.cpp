@@ -202,7 +202,7 @@ Status encode_scc_segment(const SnapshotTables& ticks, const SccDeltas& deltas,
     return "SCC stream: the part of channel " + std::to_string(segment.channel) + " at tick " +
            std::to_string(segment.first_tick);
   };
-  if (Status fits = check_segment_fits(where(), segment); !fits.is_ok()) return fits;
+  if (Status fits = check_segment_fits(where, segment); !fits.is_ok()) return fits;
   for (int32_t i = 0; i < segment.length; ++i) {
     work.items[std::size_t(i)] =
         scc_tick_item(ticks, deltas, segment.channel, uint32_t(segment.first_tick + i));
