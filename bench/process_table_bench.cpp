@@ -57,7 +57,9 @@ struct ProcessUsage {
   long peak_kib = 0, minor_faults = 0;
 };
 
-double seconds(const timeval& tv) { return double(tv.tv_sec) + double(tv.tv_usec) / 1e6; }
+double seconds(const timeval& tv) {
+  return double(tv.tv_sec) + double(tv.tv_usec) / 1e6;
+}
 
 // The peak resident size of the process's own memory, from /proc while it is stopped at its
 // exit. (The child's ru_maxrss would also count the memory of this process, which the child
@@ -104,8 +106,7 @@ ProcessUsage run_converter(const std::string& name) {
     const int signal = WIFSTOPPED(status) && WSTOPSIG(status) != SIGTRAP ? WSTOPSIG(status) : 0;
     ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(long(signal)));
   }
-  usage.wall_s =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  usage.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   usage.exited_ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   usage.user_s = seconds(child.ru_utime);
   usage.system_s = seconds(child.ru_stime);

@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
   }
   std::printf("Wrote");
   for (std::size_t i = 0; i < files.size(); ++i) {
-    std::printf("%s %s", i == 0 ? "" : (i + 1 == files.size() ? " and" : ","), files[i].first.c_str());
+    std::printf("%s %s", i == 0 ? "" : (i + 1 == files.size() ? " and" : ","),
+                files[i].first.c_str());
   }
   std::printf(" in %s\n", argv[1]);
   return 0;

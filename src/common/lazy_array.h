@@ -39,7 +39,9 @@ inline void* reserve(std::size_t bytes) {
   return base;
 }
 
-inline void release(void* base, std::size_t bytes) { munmap(base, bytes); }
+inline void release(void* base, std::size_t bytes) {
+  munmap(base, bytes);
+}
 
 }  // namespace lazy_memory
 

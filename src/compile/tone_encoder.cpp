@@ -94,7 +94,8 @@ CodeShape tone_code_shape(uint8_t b) {
 
 Status encode_tone_segment(const SnapshotTables& ticks, const ToneDeltas& deltas,
                            const Segment& segment, PartBytes& part) {
-  if (Status fits = check_segment_fits([&] { return segment_name(segment); }, segment); !fits.is_ok()) return fits;
+  const auto where = [&] { return segment_name(segment); };
+  if (Status fits = check_segment_fits(where, segment); !fits.is_ok()) return fits;
   const int k = segment.channel;
   const uint32_t first = uint32_t(segment.first_tick);
   const int32_t length = segment.length;

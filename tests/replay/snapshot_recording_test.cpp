@@ -50,11 +50,11 @@ TEST(SnapshotRecording, LogsKeepTheLiveRecordsFieldsTheStagesRead) {
       EXPECT_EQ(ticks.psg_channel_log.at(t, k).note, c.note) << t;
       if (t > 0) mixers_change |= c.mixer_mode != live.psg_channel[t - 1][k].mixer_mode;
     }
-    EXPECT_EQ(0, std::memcmp(ticks.psg_registers_log.at(t).bank[0],
-                             live.psg_registers[t].bank[0], 16))
+    EXPECT_EQ(0,
+              std::memcmp(ticks.psg_registers_log.at(t).bank[0], live.psg_registers[t].bank[0], 16))
         << t;
-    EXPECT_EQ(0, std::memcmp(ticks.psg_registers_image(t).bank[0],
-                             live.psg_registers[t].bank[0], 16))
+    EXPECT_EQ(0,
+              std::memcmp(ticks.psg_registers_image(t).bank[0], live.psg_registers[t].bank[0], 16))
         << t;
   }
   // The song exercises what is compared.

@@ -45,7 +45,8 @@ class WaveTicks {
     ticks.scc_registers_log.at(t).volume[ch] = volume;
   }
   void set_wave_macro(uint32_t from, uint32_t to, int ch, uint32_t macro) {
-    for (uint32_t t = from; t < to; ++t) ticks.scc_channel_log.at(t, ch).wave_macro = uint8_t(macro);
+    for (uint32_t t = from; t < to; ++t)
+      ticks.scc_channel_log.at(t, ch).wave_macro = uint8_t(macro);
   }
 
   SnapshotTables ticks;
