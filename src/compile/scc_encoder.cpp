@@ -42,7 +42,7 @@ int scc_speed_index(uint32_t wave_speed) {
 }
 
 bool scc_cut(const SnapshotTables& ticks, int channel, uint32_t tick) {
-  const SccTickFlags& flags = ticks.scc_tick_flags_log.at(tick, channel);
+  const SccTickFlagBits& flags = ticks.scc_tick_flags_log.at(tick, channel);
   return flags.note_set || flags.arp_restarted || flags.bend_restarted ||
          flags.vol_macro_restarted || flags.slide_set;
 }
@@ -92,7 +92,7 @@ int32_t scc_tick_item(const SnapshotTables& ticks, const SccDeltas& deltas, int 
   if (ticks.scc_sample_tick_log.at(tick, channel).kind != 0) {
     // Later events override earlier ones: a start and a stop in one tick is a stop, but the
     // tick keeps the full code the start asked for.
-    const SccSampleEvents& events = ticks.scc_sample_events_log.at(tick, channel);
+    const SccSampleEventBits& events = ticks.scc_sample_events_log.at(tick, channel);
     if (events.started) {
       command = kSccSampleStart;
       code = kSccTickFull;

@@ -17,7 +17,7 @@ bool fits_delta(int32_t d) {
   return d >= -127 && d <= 127;
 }
 
-uint8_t classify(const PsgTickFlags& flags, const PsgToneTick& channel, int32_t period_delta,
+uint8_t classify(const PsgTickFlagBits& flags, const PsgToneTick& channel, int32_t period_delta,
                  int32_t volume_delta) {
   const int kind =
       (flags.note_taken ? 4 : 0) + (volume_delta != 0 ? 2 : 0) + (period_delta != 0 ? 1 : 0);
@@ -63,7 +63,7 @@ Status too_long(const Segment& segment) {
 }  // namespace
 
 bool tone_cut(const SnapshotTables& ticks, int channel, uint32_t tick) {
-  const PsgTickFlags& f = ticks.psg_tick_flags_log.at(tick, channel);
+  const PsgTickFlagBits& f = ticks.psg_tick_flags_log.at(tick, channel);
   return f.ins_macro_restarted || f.note_taken || f.arp_restarted || f.bend_restarted ||
          f.vol_macro_restarted || f.slide_set;
 }

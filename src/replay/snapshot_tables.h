@@ -4,12 +4,15 @@
 // reserved once, untouched, so a short song only maps the pages it fills.
 //
 // The logs keep what a later stage or report reads and nothing else, each value as narrow
-// as its range allows, so a long song touches 188 bytes a tick and 32 bytes for each
+// as its range allows, so a long song touches 104 bytes a tick and 32 bytes for each
 // waveform change of a channel, instead of the 1291 bytes a tick of the full records:
 //   - of an SCC channel record only wave_macro, wave_speed and note are read (the SCC parts,
 //     the wave reordering, the trace report and the sound effects); of a PSG tone channel
 //     record only mixer_mode and note (the tone, noise and envelope parts, the trace report,
 //     the sound effects). The replay's values of these fields all fit a byte.
+//   - flags are kept as bits, and only those a stage reads: of an SCC channel all but
+//     volume_set and fx_command, of a PSG tone channel all but volume_set, mixer_set and
+//     mixer_value, and the four sample events.
 //   - the PSG channels, flags and register bank of the second bank are driven by no track
 //     and read by no stage, and the noise and AM channel records are read by no stage: none
 //     of them is logged.
@@ -84,6 +87,41 @@ struct PsgToneTick {
   uint8_t note;        // note x 2; 0 = silent
 };
 static_assert(sizeof(PsgToneTick) == 2);
+
+// The per-tick flags of an SCC channel record (SccTickFlags) that later stages read, one bit
+// each; volume_set and the fx_command byte are read by no stage.
+struct SccTickFlagBits {
+  uint8_t wave_macro_started : 1;
+  uint8_t note_set : 1;
+  uint8_t arp_restarted : 1;
+  uint8_t bend_restarted : 1;
+  uint8_t vol_macro_restarted : 1;
+  uint8_t slide_set : 1;
+  uint8_t wave_loaded : 1;
+  uint8_t fx_params_set : 1;
+};
+static_assert(sizeof(SccTickFlagBits) == 1);
+
+// The sample events of an SCC channel (SccSampleEvents), one bit each.
+struct SccSampleEventBits {
+  uint8_t started : 1;
+  uint8_t stopped : 1;
+  uint8_t kind_changed : 1;
+  uint8_t speed_set : 1;
+};
+static_assert(sizeof(SccSampleEventBits) == 1);
+
+// The per-tick flags of a PSG tone channel (PsgTickFlags) that later stages read, one bit
+// each; volume_set, mixer_set and mixer_value are read by no stage.
+struct PsgTickFlagBits {
+  uint8_t ins_macro_restarted : 1;
+  uint8_t note_taken : 1;
+  uint8_t arp_restarted : 1;
+  uint8_t bend_restarted : 1;
+  uint8_t vol_macro_restarted : 1;
+  uint8_t slide_set : 1;
+};
+static_assert(sizeof(PsgTickFlagBits) == 1);
 
 // The SCC register image less its waveforms: the same fields as in SccRegisters.
 struct SccControlRegisters {
@@ -195,11 +233,11 @@ class SnapshotTables {
   TickLog<uint8_t, 1> marker_flag_log;
   TickLog<uint8_t, 1> marker_value_log;
   TickLog<SccChannelTick, kSccChannels> scc_channel_log;
-  TickLog<SccTickFlags, kSccChannels> scc_tick_flags_log;
+  TickLog<SccTickFlagBits, kSccChannels> scc_tick_flags_log;
   TickLog<SccSampleTick, kSccChannels> scc_sample_tick_log;
-  TickLog<SccSampleEvents, kSccChannels> scc_sample_events_log;
+  TickLog<SccSampleEventBits, kSccChannels> scc_sample_events_log;
   TickLog<PsgToneTick, kToneChannels> psg_channel_log;
-  TickLog<PsgTickFlags, kToneChannels> psg_tick_flags_log;
+  TickLog<PsgTickFlagBits, kToneChannels> psg_tick_flags_log;
   TickLog<PsgAuxFlags, 1> psg_aux_flags_log;  // bank 0
   TickLog<SccControlRegisters, 1> scc_registers_log;
   TickLog<PsgBank0Registers, 1> psg_registers_log;

@@ -25,7 +25,7 @@ struct PsgTicks {
 
   uint8_t* regs(uint32_t t) { return ticks.psg_registers_log.at(t).bank[0]; }
   PsgToneTick& channel(uint32_t t, int k) { return ticks.psg_channel_log.at(t, k); }
-  PsgTickFlags& flags(uint32_t t, int k) { return ticks.psg_tick_flags_log.at(t, k); }
+  PsgTickFlagBits& flags(uint32_t t, int k) { return ticks.psg_tick_flags_log.at(t, k); }
   PsgAuxFlags& aux(uint32_t t) { return ticks.psg_aux_flags_log.at(t, 0); }
 
   int32_t tone_period(uint32_t t, int k) { return regs(t)[2 * k] + 256 * regs(t)[2 * k + 1]; }

@@ -30,15 +30,15 @@ void fill_random_replay(std::mt19937& random, SnapshotTables& ticks) {
     SccControlRegisters& registers = ticks.scc_registers_log.at(t);
     registers = SccControlRegisters{};
     for (int k = 0; k < kSccChannels; ++k) {
-      SccTickFlags& flags = ticks.scc_tick_flags_log.at(t, k);
-      flags = SccTickFlags{};
+      SccTickFlagBits& flags = ticks.scc_tick_flags_log.at(t, k);
+      flags = SccTickFlagBits{};
       SccChannelTick& channel = ticks.scc_channel_log.at(t, k);
       channel = SccChannelTick{};
       channel.wave_speed = uint8_t(1u << (random() % 9));
       SccSampleTick& sample = ticks.scc_sample_tick_log.at(t, k);
       sample = SccSampleTick{};
-      SccSampleEvents& events = ticks.scc_sample_events_log.at(t, k);
-      events = SccSampleEvents{};
+      SccSampleEventBits& events = ticks.scc_sample_events_log.at(t, k);
+      events = SccSampleEventBits{};
 
       if (chance(25)) {
         flags.note_set = 1;

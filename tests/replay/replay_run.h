@@ -48,7 +48,7 @@ struct ReplayRun {
 
   const PsgChannel& tone(uint32_t t, int ch = 0) const { return history.psg_channel.at(t)[ch]; }
   const PsgTickFlags& tone_flags(uint32_t t, int ch = 0) const {
-    return ticks.psg_tick_flags_log.at(t, ch);
+    return history.psg_flags.at(t)[ch];
   }
   const NoiseChannel& noise(uint32_t t) const { return history.noise.at(t)[0]; }
   const AmChannel& am(uint32_t t) const { return history.am.at(t)[0]; }

@@ -27,13 +27,30 @@ TEST(SnapshotRecording, LogsKeepTheLiveRecordsFieldsTheStagesRead) {
   const RecordHistory& live = run->history;
   ASSERT_EQ(ticks.tick_count, 2 * kBusyTicksPerPosition);
   ASSERT_EQ(live.scc_channel.size(), ticks.tick_count);
-  bool waves_change = false, mixers_change = false;
+  bool waves_change = false, mixers_change = false, samples_start = false;
   for (uint32_t t = 0; t < ticks.tick_count; ++t) {
     for (int k = 0; k < kSccChannels; ++k) {
       const SccChannel& c = live.scc_channel[t][k];
       EXPECT_EQ(ticks.scc_channel_log.at(t, k).wave_macro, c.wave_macro) << t;
       EXPECT_EQ(ticks.scc_channel_log.at(t, k).wave_speed, c.wave_speed) << t;
       EXPECT_EQ(ticks.scc_channel_log.at(t, k).note, c.note) << t;
+      const SccTickFlags& f = live.scc_flags[t][k];
+      const SccTickFlagBits& bits = ticks.scc_tick_flags_log.at(t, k);
+      EXPECT_EQ(bits.wave_macro_started, f.wave_macro_started) << t;
+      EXPECT_EQ(bits.note_set, f.note_set) << t;
+      EXPECT_EQ(bits.arp_restarted, f.arp_restarted) << t;
+      EXPECT_EQ(bits.bend_restarted, f.bend_restarted) << t;
+      EXPECT_EQ(bits.vol_macro_restarted, f.vol_macro_restarted) << t;
+      EXPECT_EQ(bits.slide_set, f.slide_set) << t;
+      EXPECT_EQ(bits.wave_loaded, f.wave_loaded) << t;
+      EXPECT_EQ(bits.fx_params_set, f.fx_params_set) << t;
+      const SccSampleEvents& e = live.scc_sample_events[t][k];
+      const SccSampleEventBits& events = ticks.scc_sample_events_log.at(t, k);
+      EXPECT_EQ(events.started, e.started) << t;
+      EXPECT_EQ(events.stopped, e.stopped) << t;
+      EXPECT_EQ(events.kind_changed, e.kind_changed) << t;
+      EXPECT_EQ(events.speed_set, e.speed_set) << t;
+      samples_start |= e.started != 0;
       const SccRegisters& image = live.scc_registers[t];
       EXPECT_EQ(0, std::memcmp(ticks.scc_wave(t, k), image.wave[k], 32)) << t;
       EXPECT_EQ(ticks.scc_registers_log.at(t).volume[k], image.volume[k]) << t;
@@ -49,6 +66,14 @@ TEST(SnapshotRecording, LogsKeepTheLiveRecordsFieldsTheStagesRead) {
       EXPECT_EQ(ticks.psg_channel_log.at(t, k).mixer_mode, c.mixer_mode) << t;
       EXPECT_EQ(ticks.psg_channel_log.at(t, k).note, c.note) << t;
       if (t > 0) mixers_change |= c.mixer_mode != live.psg_channel[t - 1][k].mixer_mode;
+      const PsgTickFlags& f = live.psg_flags[t][k];
+      const PsgTickFlagBits& bits = ticks.psg_tick_flags_log.at(t, k);
+      EXPECT_EQ(bits.ins_macro_restarted, f.ins_macro_restarted) << t;
+      EXPECT_EQ(bits.note_taken, f.note_taken) << t;
+      EXPECT_EQ(bits.arp_restarted, f.arp_restarted) << t;
+      EXPECT_EQ(bits.bend_restarted, f.bend_restarted) << t;
+      EXPECT_EQ(bits.vol_macro_restarted, f.vol_macro_restarted) << t;
+      EXPECT_EQ(bits.slide_set, f.slide_set) << t;
     }
     EXPECT_EQ(0,
               std::memcmp(ticks.psg_registers_log.at(t).bank[0], live.psg_registers[t].bank[0], 16))
@@ -60,6 +85,7 @@ TEST(SnapshotRecording, LogsKeepTheLiveRecordsFieldsTheStagesRead) {
   // The song exercises what is compared.
   EXPECT_TRUE(waves_change);
   EXPECT_TRUE(mixers_change);
+  EXPECT_TRUE(samples_start);
 }
 
 TEST(SnapshotRecording, RecordsTheStateAfterEachTickAndTheResetValues) {
@@ -100,7 +126,7 @@ std::size_t resident_bytes() {
   return resident * std::size_t(sysconf(_SC_PAGESIZE));
 }
 
-// The tables for the full tick limit take about 50 MB of address space and their waveform
+// The tables for the full tick limit take about 27 MB of address space and their waveform
 // pools 80 MB more; a short song may only make the pages of its own ticks resident.
 TEST(SnapshotRecording, ShortSongKeepsFullSizeTablesUntouched) {
   SongDescription song = psg_song(250);
@@ -113,7 +139,7 @@ TEST(SnapshotRecording, ShortSongKeepsFullSizeTablesUntouched) {
   replay(run->song, run->kit, run->settings, run->ticks);
   const std::size_t after = resident_bytes();
   ASSERT_EQ(run->ticks.tick_count, 1000u);
-  // 1000 ticks of 188 bytes and a few waveforms, plus a page or two per log.
+  // 1000 ticks of 104 bytes and a few waveforms, plus a page or two per log.
   EXPECT_LT(after - before, std::size_t(1) << 20) << (after - before);
 }
 

@@ -42,13 +42,13 @@ struct SccRun {
     return history.scc_channel.at(tick)[ch];
   }
   const SccTickFlags& flags(uint32_t tick, int ch = 0) const {
-    return ticks.scc_tick_flags_log.at(tick, ch);
+    return history.scc_flags.at(tick)[ch];
   }
   const SccSampleTick& sample_tick(uint32_t tick, int ch = 0) const {
     return ticks.scc_sample_tick_log.at(tick, ch);
   }
   const SccSampleEvents& sample_events(uint32_t tick, int ch = 0) const {
-    return ticks.scc_sample_events_log.at(tick, ch);
+    return history.scc_sample_events.at(tick)[ch];
   }
   const SccRegisters& registers(uint32_t tick) const { return history.scc_registers.at(tick); }
   uint32_t period(uint32_t tick, int ch = 0) const {
