@@ -76,14 +76,14 @@ void gather_changes(const WaveTables& waves, const PositionTable& positions,
     std::size_t count = 0;
     for (int p = 0; p < positions.pn; ++p) {
       const int n = ch * positions.pn + p;
-      const int32_t* seq = waves.seq(n);
+      const WaveSeqEntry* seq = waves.seq(n);
       for (int k = 0; k < waves.wave_list_info[n].tick_count; ++k) count += seq[k] >= 0;
     }
     changes[ch].reserve(count);
     int32_t tick = 0;
     for (int p = 0; p < positions.pn; ++p) {
       const int n = ch * positions.pn + p;
-      const int32_t* seq = waves.seq(n);
+      const WaveSeqEntry* seq = waves.seq(n);
       for (int k = 0; k < waves.wave_list_info[n].tick_count; ++k, ++tick) {
         if (seq[k] >= 0) changes[ch].push_back({tick, seq[k]});
       }
