@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,17 @@ const SongFiles& wave_order_song() {
   static const SongFiles files(kReorderingPositions, reordering_song(),
                                kReorderingTicksPerPosition);
   return files;
+}
+
+// The cycling songs of the whole-process table (process_table_bench), by length.
+const SongFiles& cycling_files(uint32_t ticks) {
+  static std::map<uint32_t, std::unique_ptr<SongFiles>> files;
+  std::unique_ptr<SongFiles>& entry = files[ticks];
+  if (!entry) {
+    const int positions = cycling_positions_for(ticks);
+    entry = std::make_unique<SongFiles>(positions, cycling_song(positions), kBusyTicksPerPosition);
+  }
+  return *entry;
 }
 
 long peak_rss_kib() {
@@ -309,6 +321,17 @@ void StageBreakdownTraced(benchmark::State& state) {
   stage_breakdown(state, traced_song(), "-q -v -r");
 }
 BENCHMARK(StageBreakdownTraced)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The stages on the songs of the whole-process table.
+void StageBreakdownCycling(benchmark::State& state) {
+  stage_breakdown(state, cycling_files(uint32_t(state.range(0))), "");
+}
+BENCHMARK(StageBreakdownCycling)
+    ->Arg(10000)
+    ->Arg(35000)
+    ->Arg(261120)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void StageBreakdownWaveOrder(benchmark::State& state) {
   stage_breakdown(state, wave_order_song(), "-q");

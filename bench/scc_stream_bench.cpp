@@ -20,14 +20,14 @@ struct LongSong {
     uint8_t volume[kSccChannels] = {};
     int32_t step[kSccChannels] = {};
     for (uint32_t t = 0; t < kTickLimit; ++t) {
-      SccRegisters& registers = ticks.scc_registers_log.at(t);
-      registers = SccRegisters{};
+      SccControlRegisters& registers = ticks.scc_registers_log.at(t);
+      registers = SccControlRegisters{};
       for (int k = 0; k < kSccChannels; ++k) {
-        SccTickFlags& flags = ticks.scc_tick_flags_log.at(t, k);
-        flags = SccTickFlags{};
-        ticks.scc_channel_log.at(t, k) = SccChannel{};
+        SccTickFlagBits& flags = ticks.scc_tick_flags_log.at(t, k);
+        flags = SccTickFlagBits{};
+        ticks.scc_channel_log.at(t, k) = SccChannelTick{};
         ticks.scc_sample_tick_log.at(t, k) = SccSampleTick{};
-        ticks.scc_sample_events_log.at(t, k) = SccSampleEvents{};
+        ticks.scc_sample_events_log.at(t, k) = SccSampleEventBits{};
         if (t % 48 == uint32_t(k)) {
           flags.note_set = 1;
           period[k] = 200 + int32_t(random() % 12) * 40;

@@ -10,14 +10,14 @@ constexpr int kPeriodHighRegister = 12;
 // Above every 16-bit period, so the first tick's delta is never 0.
 constexpr int32_t kNoPreviousPeriod = 0x20000;
 
-int32_t envelope_period(const PsgRegisters& regs) {
+int32_t envelope_period(const PsgBank0Registers& regs) {
   return regs.bank[0][kPeriodLowRegister] + 256 * regs.bank[0][kPeriodHighRegister];
 }
 
 bool envelope_in_use(const SnapshotTables& ticks, uint32_t tick) {
   if (ticks.psg_aux_flags_log.at(tick, 0).am_value_set) return true;
   for (int k = 0; k < kToneChannels; ++k) {
-    const PsgChannel& channel = ticks.psg_channel_log.at(tick, k);
+    const PsgToneTick& channel = ticks.psg_channel_log.at(tick, k);
     if ((channel.mixer_mode & 4) != 0 && channel.note != 0) return true;
   }
   return false;
@@ -26,7 +26,7 @@ bool envelope_in_use(const SnapshotTables& ticks, uint32_t tick) {
 void hold_period(SnapshotTables& ticks) {
   int32_t held = 0;
   for (uint32_t t = 0; t < ticks.tick_count; ++t) {
-    PsgRegisters& regs = ticks.psg_registers_log.at(t);
+    PsgBank0Registers& regs = ticks.psg_registers_log.at(t);
     if (envelope_in_use(ticks, t)) {
       held = envelope_period(regs);
     } else {

@@ -25,7 +25,8 @@ bool noise_cut(const SnapshotTables& ticks, uint32_t tick) {
 }
 
 Status encode_noise_segment(const SnapshotTables& ticks, const Segment& segment, PartBytes& part) {
-  if (Status fits = check_segment_fits(segment_name(segment), segment); !fits.is_ok()) return fits;
+  const auto where = [&] { return segment_name(segment); };
+  if (Status fits = check_segment_fits(where, segment); !fits.is_ok()) return fits;
   const uint32_t first = uint32_t(segment.first_tick);
   const int32_t length = segment.length;
 

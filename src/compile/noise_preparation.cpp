@@ -9,7 +9,7 @@ constexpr int kNoisePeriodRegister = 6;
 constexpr int kFirstVolumeRegister = 8;
 
 bool noise_audible(const SnapshotTables& ticks, uint32_t tick) {
-  const PsgRegisters& regs = ticks.psg_registers_log.at(tick);
+  const PsgBank0Registers& regs = ticks.psg_registers_log.at(tick);
   for (int k = 0; k < kToneChannels; ++k) {
     if ((ticks.psg_channel_log.at(tick, k).mixer_mode & 2) != 0 &&
         regs.bank[0][kFirstVolumeRegister + k] != 0) {

@@ -26,8 +26,7 @@ std::span<const uint8_t> part_bytes(const StreamTables& stream, int32_t part) {
 
 }  // namespace
 
-Status check_segment_fits(const std::string& where, const Segment& segment) {
-  if (segment.length >= 1 && segment.length <= kSegmentTickLimit) return Status::ok();
+Status segment_length_refused(const std::string& where, const Segment& segment) {
   return Status::fail(where + " covers " + std::to_string(segment.length) +
                       " ticks; a part covers 1 to " + std::to_string(kSegmentTickLimit));
 }

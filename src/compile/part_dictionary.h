@@ -57,9 +57,17 @@ struct StreamCoding {
   CodeLengthRule code_length = nullptr;
 };
 
+// The refusal of a segment outside 1..kSegmentTickLimit ticks, naming it as `where`.
+Status segment_length_refused(const std::string& where, const Segment& segment);
+
 // The work arrays of an encoder hold kSegmentTickLimit ticks: refuses a segment outside
-// 1..kSegmentTickLimit ticks, naming it as `where`.
-Status check_segment_fits(const std::string& where, const Segment& segment);
+// 1..kSegmentTickLimit ticks, naming it as where() says. The name is built only for a
+// refusal, since the encoders check every segment.
+template <typename Where>
+Status check_segment_fits(const Where& where, const Segment& segment) {
+  if (segment.length >= 1 && segment.length <= kSegmentTickLimit) return Status::ok();
+  return segment_length_refused(where(), segment);
+}
 
 // Resets the stream and fills its segment table, channel by channel, position by position.
 // Fails for a segment over kSegmentTickLimit ticks or more segments than the tables hold.

@@ -10,7 +10,7 @@ constexpr int32_t kMaxShortRest = 29;    // longer runs take the two-byte rest c
 constexpr int32_t kLongRestTicks = 256;  // a count byte of 0 stands for 256 ticks
 constexpr int32_t kMaxDeltaPeriodStep = 127;
 
-int32_t period_at(const SccRegisters& registers, int channel) {
+int32_t period_at(const SccControlRegisters& registers, int channel) {
   return registers.period[channel][0] + 256 * registers.period[channel][1];
 }
 
@@ -42,7 +42,7 @@ int scc_speed_index(uint32_t wave_speed) {
 }
 
 bool scc_cut(const SnapshotTables& ticks, int channel, uint32_t tick) {
-  const SccTickFlags& flags = ticks.scc_tick_flags_log.at(tick, channel);
+  const SccTickFlagBits& flags = ticks.scc_tick_flags_log.at(tick, channel);
   return flags.note_set || flags.arp_restarted || flags.bend_restarted ||
          flags.vol_macro_restarted || flags.slide_set;
 }
@@ -94,7 +94,7 @@ int32_t scc_tick_item(const SnapshotTables& ticks, const SccDeltas& deltas, int 
     // asked for. A speed set in the same tick as either is not written on its own: the
     // start's byte carries the speed, and a stopped sample has none; writing the speed in
     // their place lost the start or the stop.
-    const SccSampleEvents& events = ticks.scc_sample_events_log.at(tick, channel);
+    const SccSampleEventBits& events = ticks.scc_sample_events_log.at(tick, channel);
     if (events.started) {
       command = kSccSampleStart;
       code = kSccTickFull;
@@ -124,7 +124,7 @@ bool write_first_pass(const SnapshotTables& ticks, const SccDeltas& deltas, cons
   while (pos < segment.length && fits) {
     const int32_t item = items[std::size_t(pos)];
     const uint32_t tick = uint32_t(segment.first_tick + pos);
-    const SccRegisters& registers = ticks.scc_registers_log.at(tick);
+    const SccControlRegisters& registers = ticks.scc_registers_log.at(tick);
     const int32_t command = (item >> 2) & 3;
     if (item > 3) {
       if (item & kSccKindChangedBit) put(0x1C);
@@ -209,7 +209,7 @@ Status encode_scc_segment(const SnapshotTables& ticks, const SccDeltas& deltas,
     return "SCC stream: the part of channel " + std::to_string(segment.channel) + " at tick " +
            std::to_string(segment.first_tick);
   };
-  if (Status fits = check_segment_fits(where(), segment); !fits.is_ok()) return fits;
+  if (Status fits = check_segment_fits(where, segment); !fits.is_ok()) return fits;
   for (int32_t i = 0; i < segment.length; ++i) {
     work.items[std::size_t(i)] =
         scc_tick_item(ticks, deltas, segment.channel, uint32_t(segment.first_tick + i));

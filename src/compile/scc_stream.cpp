@@ -11,7 +11,7 @@ void prepare_scc_stream(SnapshotTables& ticks, SccDeltas& deltas) {
   for (int k = 0; k < kSccChannels; ++k) {
     int32_t held = 0;
     for (uint32_t t = 0; t < ticks.tick_count; ++t) {
-      SccRegisters& registers = ticks.scc_registers_log.at(t);
+      SccControlRegisters& registers = ticks.scc_registers_log.at(t);
       if (registers.volume[k] != 0) {
         held = registers.period[k][0] + 256 * registers.period[k][1];
       } else {
@@ -22,15 +22,15 @@ void prepare_scc_stream(SnapshotTables& ticks, SccDeltas& deltas) {
   }
   if (ticks.tick_count == 0) return;
   for (int k = 0; k < kSccChannels; ++k) {
-    const SccRegisters& first = ticks.scc_registers_log.at(0);
+    const SccControlRegisters& first = ticks.scc_registers_log.at(0);
     int32_t previous_period = first.period[k][0] + 256 * first.period[k][1];
     int32_t previous_volume = first.volume[k];
     for (uint32_t t = 0; t < ticks.tick_count; ++t) {
-      const SccRegisters& registers = ticks.scc_registers_log.at(t);
+      const SccControlRegisters& registers = ticks.scc_registers_log.at(t);
       const int32_t period = registers.period[k][0] + 256 * registers.period[k][1];
       const int32_t volume = registers.volume[k];
       deltas.period_delta.at(t, k) = period - previous_period;
-      deltas.volume_delta.at(t, k) = volume - previous_volume;
+      deltas.volume_delta.at(t, k) = int16_t(volume - previous_volume);
       previous_period = period;
       previous_volume = volume;
     }

@@ -1,5 +1,7 @@
 #pragma once
-// Per-tick values the stream preparations derive from the snapshots before encoding.
+// Per-tick values the stream preparations derive from the snapshots before encoding, each as
+// wide as its range: the SCC period register is 16 bits wide, so its deltas need 32; the
+// PSG tone period has 12 bits and volumes are register bytes, so 16 bits hold theirs.
 
 #include <cstdint>
 
@@ -12,14 +14,14 @@ namespace convzbl {
 struct SccDeltas {
   explicit SccDeltas(uint32_t ticks = kTickLimit) : period_delta(ticks), volume_delta(ticks) {}
   TickLog<int32_t, kSccChannels> period_delta;
-  TickLog<int32_t, kSccChannels> volume_delta;
+  TickLog<int16_t, kSccChannels> volume_delta;
 };
 
 struct ToneDeltas {
   explicit ToneDeltas(uint32_t ticks = kTickLimit)
       : period_delta(ticks), volume_delta(ticks), mixer_change(ticks) {}
-  TickLog<int32_t, kToneChannels> period_delta;
-  TickLog<int32_t, kToneChannels> volume_delta;
+  TickLog<int16_t, kToneChannels> period_delta;
+  TickLog<int16_t, kToneChannels> volume_delta;
   TickLog<uint8_t, kToneChannels> mixer_change;  // new mixer mode, 0xFF for no change
 };
 

@@ -17,7 +17,7 @@ bool fits_delta(int32_t d) {
   return d >= -127 && d <= 127;
 }
 
-uint8_t classify(const PsgTickFlags& flags, const PsgChannel& channel, int32_t period_delta,
+uint8_t classify(const PsgTickFlagBits& flags, const PsgToneTick& channel, int32_t period_delta,
                  int32_t volume_delta) {
   const int kind =
       (flags.note_taken ? 4 : 0) + (volume_delta != 0 ? 2 : 0) + (period_delta != 0 ? 1 : 0);
@@ -73,7 +73,7 @@ bool previous_segment_heard_tone(const SnapshotTables& ticks, int k, uint32_t fi
 }  // namespace
 
 bool tone_cut(const SnapshotTables& ticks, int channel, uint32_t tick) {
-  const PsgTickFlags& f = ticks.psg_tick_flags_log.at(tick, channel);
+  const PsgTickFlagBits& f = ticks.psg_tick_flags_log.at(tick, channel);
   return f.ins_macro_restarted || f.note_taken || f.arp_restarted || f.bend_restarted ||
          f.vol_macro_restarted || f.slide_set;
 }
@@ -104,7 +104,8 @@ CodeShape tone_code_shape(uint8_t b) {
 
 Status encode_tone_segment(const SnapshotTables& ticks, const ToneDeltas& deltas,
                            const Segment& segment, PartBytes& part) {
-  if (Status fits = check_segment_fits(segment_name(segment), segment); !fits.is_ok()) return fits;
+  const auto where = [&] { return segment_name(segment); };
+  if (Status fits = check_segment_fits(where, segment); !fits.is_ok()) return fits;
   const int k = segment.channel;
   const uint32_t first = uint32_t(segment.first_tick);
   const int32_t length = segment.length;

@@ -11,7 +11,7 @@ constexpr int kMixerRegister = 7;
 constexpr int kFirstVolumeRegister = 8;
 constexpr uint8_t kNoMixerChange = 0xFF;
 
-int32_t tone_period(const PsgRegisters& regs, int channel) {
+int32_t tone_period(const PsgBank0Registers& regs, int channel) {
   return regs.bank[0][2 * channel] + 256 * regs.bank[0][2 * channel + 1];
 }
 
@@ -19,7 +19,7 @@ void hold_periods(SnapshotTables& ticks) {
   for (int k = 0; k < kToneChannels; ++k) {
     int32_t held = 0;
     for (uint32_t t = 0; t < ticks.tick_count; ++t) {
-      PsgRegisters& regs = ticks.psg_registers_log.at(t);
+      PsgBank0Registers& regs = ticks.psg_registers_log.at(t);
       const bool audible = regs.bank[0][kFirstVolumeRegister + k] != 0 &&
                            (regs.bank[0][kMixerRegister] & (1 << k)) == 0;
       if (audible || ticks.psg_tick_flags_log.at(t, k).note_taken == 0) {
@@ -37,13 +37,13 @@ void silence_and_take_deltas(SnapshotTables& ticks, ToneDeltas& deltas) {
     int32_t previous_period = 0;
     int32_t previous_volume = 0;
     for (uint32_t t = 0; t < ticks.tick_count; ++t) {
-      PsgRegisters& regs = ticks.psg_registers_log.at(t);
-      const PsgChannel& channel = ticks.psg_channel_log.at(t, k);
+      PsgBank0Registers& regs = ticks.psg_registers_log.at(t);
+      const PsgToneTick& channel = ticks.psg_channel_log.at(t, k);
       if (channel.mixer_mode == 0 || channel.note == 0) regs.bank[0][kFirstVolumeRegister + k] = 0;
       const int32_t period = tone_period(regs, k);
       const int32_t volume = regs.bank[0][kFirstVolumeRegister + k];
-      deltas.period_delta.at(t, k) = period - previous_period;
-      deltas.volume_delta.at(t, k) = volume - previous_volume;
+      deltas.period_delta.at(t, k) = int16_t(period - previous_period);
+      deltas.volume_delta.at(t, k) = int16_t(volume - previous_volume);
       previous_period = period;
       previous_volume = volume;
     }
@@ -54,7 +54,7 @@ void defer_mixer_changes(SnapshotTables& ticks, ToneDeltas& deltas) {
   for (int k = 0; k < kToneChannels; ++k) {
     uint32_t last_mode = kNoMixerChange;
     for (uint32_t t = 0; t < ticks.tick_count; ++t) {
-      PsgChannel& channel = ticks.psg_channel_log.at(t, k);
+      PsgToneTick& channel = ticks.psg_channel_log.at(t, k);
       uint8_t& change = deltas.mixer_change.at(t, k);
       change = kNoMixerChange;
       const uint32_t mode = channel.mixer_mode & 0xFF;
@@ -63,7 +63,7 @@ void defer_mixer_changes(SnapshotTables& ticks, ToneDeltas& deltas) {
         change = uint8_t(mode);
         last_mode = mode;
       } else if (last_mode != kNoMixerChange) {
-        channel.mixer_mode = last_mode;
+        channel.mixer_mode = uint8_t(last_mode);
       }
     }
   }

@@ -57,7 +57,7 @@ void reduce_scc_volumes(SnapshotTables& ticks, int scc_level) {
   if (!valid_level(scc_level)) return;
   const auto& row = kSccVolumeMap[std::size_t(scc_level - 1)];
   for (uint32_t t = 0; t < ticks.tick_count; ++t) {
-    SccRegisters& registers = ticks.scc_registers_log.at(t);
+    SccControlRegisters& registers = ticks.scc_registers_log.at(t);
     for (int k = 0; k < kSccChannels; ++k) {
       const SccSampleTick& sample = ticks.scc_sample_tick_log.at(t, k);
       if (sample.state == 0 || sample.kind == 0) continue;

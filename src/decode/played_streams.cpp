@@ -29,7 +29,7 @@ SongStreams played_song(const SnapshotTables& ticks, const PositionTable& positi
   song.ticks.resize(ticks.tick_count);
   for (uint32_t t = 0; t < ticks.tick_count; ++t) {
     TickValues& tick = song.ticks[t];
-    const SccRegisters& scc = ticks.scc_registers_log.at(t);
+    const SccRegisters scc = ticks.scc_registers_image(t);
     for (int k = 0; k < kSccChannels; ++k) {
       SccVoice& voice = tick.scc[k];
       voice.period = scc_period(scc, k);
@@ -74,7 +74,7 @@ EffectStreams played_effects(const SnapshotTables& ticks, const StreamTables& sc
     bool marker_seen = false;
     for (int32_t i = 0; i < segment.length; ++i) {
       const uint32_t t = uint32_t(segment.first_tick + i);
-      const SccRegisters& registers = ticks.scc_registers_log.at(t);
+      const SccRegisters registers = ticks.scc_registers_image(t);
       EffectTick tick;
       tick.period = scc_period(registers, kSccEffectChannel);
       tick.volume = registers.volume[kSccEffectChannel];

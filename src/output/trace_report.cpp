@@ -7,11 +7,11 @@ namespace convzbl {
 
 namespace {
 
-uint32_t period_of(const SccRegisters& regs, int channel) {
+uint32_t period_of(const SccControlRegisters& regs, int channel) {
   return regs.period[channel][0] + 256u * regs.period[channel][1];
 }
 
-uint32_t tone_period_of(const PsgRegisters& regs, int channel) {
+uint32_t tone_period_of(const PsgBank0Registers& regs, int channel) {
   return regs.bank[0][2 * channel] + 256u * regs.bank[0][2 * channel + 1];
 }
 
@@ -21,7 +21,7 @@ void emit_spaces(OutputBuffer& out, int count) {
 
 // Note, period change and volume of the five SCC channels.
 void write_scc_channels(const SnapshotTables& ticks, uint32_t t, OutputBuffer& out) {
-  const SccRegisters& regs = ticks.scc_registers_log.at(t);
+  const SccControlRegisters& regs = ticks.scc_registers_log.at(t);
   for (int k = 0; k < kSccChannels; ++k) {
     if (ticks.scc_tick_flags_log.at(t, k).note_set) {
       emit_note_name(out, uint8_t(ticks.scc_channel_log.at(t, k).note));
@@ -54,7 +54,7 @@ void write_scc_waveforms(const SnapshotTables& ticks, const WaveTables& waves, u
       emit_space(out);
     }
     if (ticks.scc_tick_flags_log.at(t, k).wave_loaded) {
-      const int wave = wave_lookup(waves, ticks.scc_registers_log.at(t).wave[k]);
+      const int wave = wave_lookup(waves, ticks.scc_wave(t, k));
       if (wave >= 0) {
         emit_hex4(out, uint32_t(wave));
       } else {
@@ -73,9 +73,9 @@ void write_scc_waveforms(const SnapshotTables& ticks, const WaveTables& waves, u
 // Mixer switches, note, period change and volume of the three tone channels of bank 0, then
 // the noise period, envelope shape and envelope period.
 void write_psg(const SnapshotTables& ticks, uint32_t t, OutputBuffer& out) {
-  const PsgRegisters& regs = ticks.psg_registers_log.at(t);
+  const PsgBank0Registers& regs = ticks.psg_registers_log.at(t);
   for (int k = 0; k < kToneChannels; ++k) {
-    const PsgChannel& channel = ticks.psg_channel_log.at(t, k);
+    const PsgToneTick& channel = ticks.psg_channel_log.at(t, k);
     emit_channel_switches(out, uint8_t(channel.mixer_mode));
     emit_space(out);
     if (ticks.psg_tick_flags_log.at(t, k).note_taken) {

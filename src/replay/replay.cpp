@@ -86,7 +86,7 @@ void run_step(ReplayContext& context) {
 }  // namespace
 
 void replay(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
-            SnapshotTables& ticks) {
+            SnapshotTables& ticks, TickObserver* observer) {
   ReplayState state{};
   ReplayContext context{song, kit, settings, ticks, state};
   ticks.tick_count = 0;
@@ -104,6 +104,7 @@ void replay(const SongModel& song, const SampleKit& kit, const RunSettings& sett
     ticks.marker_value_log.at(t) = 0;
     run_step(context);
     record_tick(state, ticks);
+    if (observer != nullptr) observer->tick_recorded(state, t);
   }
 }
 

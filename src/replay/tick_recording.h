@@ -6,8 +6,8 @@
 
 namespace convzbl {
 
-// Copies every channel record, flag record and both register images to index tick_count,
-// then counts the tick.
+// Copies what the logs keep of every channel record, flag record and register image to
+// index tick_count, then counts the tick.
 void record_tick(const ReplayState& state, SnapshotTables& ticks);
 
 }  // namespace convzbl

@@ -38,11 +38,11 @@ Status encode_scc_effect(const SnapshotTables& ticks, const Segment& effect,
   EffectBytes out(work);
   for (int32_t i = 0; i < effect.length; ++i) {
     const uint32_t t = static_cast<uint32_t>(effect.first_tick + i);
-    const SccRegisters& regs = ticks.scc_registers_log.at(t);
+    const SccControlRegisters& regs = ticks.scc_registers_log.at(t);
     const int32_t volume = regs.volume[kSccEffectChannel];
     const uint8_t period_high = regs.period[kSccEffectChannel][1];
     const int32_t period = regs.period[kSccEffectChannel][0] + 256 * period_high;
-    const uint8_t* wave = regs.wave[kSccEffectChannel];
+    const uint8_t* wave = ticks.scc_wave(t, kSccEffectChannel);
 
     uint32_t changes = 0;
     if (volume != state.volume) {

@@ -11,6 +11,7 @@
 #include "compile/stream_deltas.h"
 #include "compile/stream_tables.h"
 #include "replay/snapshot_tables.h"
+#include "support/snapshot_ticks.h"
 
 namespace convzbl::testing {
 
@@ -18,22 +19,13 @@ using Bytes = std::vector<uint8_t>;
 
 struct PsgTicks {
   explicit PsgTicks(uint32_t count) : ticks(count), tone(count), envelope(count) {
-    for (uint32_t t = 0; t < count; ++t) {
-      ticks.marker_flag_log.at(t) = 0;
-      ticks.marker_value_log.at(t) = 0;
-      for (int k = 0; k < kPsgChannels; ++k) {
-        ticks.psg_channel_log.at(t, k) = PsgChannel{};
-        ticks.psg_tick_flags_log.at(t, k) = PsgTickFlags{};
-      }
-      for (int b = 0; b < kPsgBanks; ++b) ticks.psg_aux_flags_log.at(t, b) = PsgAuxFlags{};
-      ticks.psg_registers_log.at(t) = PsgRegisters{};
-    }
+    zero_ticks(ticks, count);
     ticks.tick_count = count;
   }
 
   uint8_t* regs(uint32_t t) { return ticks.psg_registers_log.at(t).bank[0]; }
-  PsgChannel& channel(uint32_t t, int k) { return ticks.psg_channel_log.at(t, k); }
-  PsgTickFlags& flags(uint32_t t, int k) { return ticks.psg_tick_flags_log.at(t, k); }
+  PsgToneTick& channel(uint32_t t, int k) { return ticks.psg_channel_log.at(t, k); }
+  PsgTickFlagBits& flags(uint32_t t, int k) { return ticks.psg_tick_flags_log.at(t, k); }
   PsgAuxFlags& aux(uint32_t t) { return ticks.psg_aux_flags_log.at(t, 0); }
 
   int32_t tone_period(uint32_t t, int k) { return regs(t)[2 * k] + 256 * regs(t)[2 * k + 1]; }

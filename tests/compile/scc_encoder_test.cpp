@@ -17,13 +17,13 @@ class SccScene {
   explicit SccScene(uint32_t tick_count) : ticks(tick_count), deltas(tick_count) {
     ticks.tick_count = tick_count;
     for (uint32_t t = 0; t < tick_count; ++t) {
-      ticks.scc_registers_log.at(t) = SccRegisters{};
+      ticks.scc_registers_log.at(t) = SccControlRegisters{};
       for (int k = 0; k < kSccChannels; ++k) {
-        ticks.scc_channel_log.at(t, k) = SccChannel{};
+        ticks.scc_channel_log.at(t, k) = SccChannelTick{};
         ticks.scc_channel_log.at(t, k).wave_speed = 1;
-        ticks.scc_tick_flags_log.at(t, k) = SccTickFlags{};
+        ticks.scc_tick_flags_log.at(t, k) = SccTickFlagBits{};
         ticks.scc_sample_tick_log.at(t, k) = SccSampleTick{};
-        ticks.scc_sample_events_log.at(t, k) = SccSampleEvents{};
+        ticks.scc_sample_events_log.at(t, k) = SccSampleEventBits{};
       }
     }
   }
@@ -31,16 +31,16 @@ class SccScene {
   // Period and volume of channel 0 from tick `from` on.
   void sound(uint32_t from, int32_t period, uint8_t volume) {
     for (uint32_t t = from; t < ticks.tick_count; ++t) {
-      SccRegisters& r = ticks.scc_registers_log.at(t);
+      SccControlRegisters& r = ticks.scc_registers_log.at(t);
       r.period[0][0] = uint8_t(period & 0xFF);
       r.period[0][1] = uint8_t(period >> 8);
       r.volume[0] = volume;
     }
   }
-  SccTickFlags& flags(uint32_t t) { return ticks.scc_tick_flags_log.at(t, 0); }
+  SccTickFlagBits& flags(uint32_t t) { return ticks.scc_tick_flags_log.at(t, 0); }
   SccSampleTick& sample(uint32_t t) { return ticks.scc_sample_tick_log.at(t, 0); }
-  SccSampleEvents& events(uint32_t t) { return ticks.scc_sample_events_log.at(t, 0); }
-  SccChannel& channel(uint32_t t) { return ticks.scc_channel_log.at(t, 0); }
+  SccSampleEventBits& events(uint32_t t) { return ticks.scc_sample_events_log.at(t, 0); }
+  SccChannelTick& channel(uint32_t t) { return ticks.scc_channel_log.at(t, 0); }
 
   Status encode(int32_t first, int32_t length, Bytes& bytes) {
     prepare_scc_stream(ticks, deltas);
@@ -268,13 +268,22 @@ TEST(SccEncoder, SampleCommands) {
 }
 
 TEST(SccEncoder, CutFlagsAndSpeedIndex) {
-  // Note set, arpeggio, bend and volume macro restarted, slide set: bytes 1, 2, 3, 4 and 6.
-  for (std::size_t byte = 0; byte < sizeof(SccTickFlags); ++byte) {
+  // Note set, arpeggio, bend and volume macro restarted, slide set cut; the others do not.
+  using Set = void (*)(SccTickFlagBits&);
+  const std::vector<std::pair<Set, bool>> flags = {
+      {[](SccTickFlagBits& f) { f.wave_macro_started = 1; }, false},
+      {[](SccTickFlagBits& f) { f.note_set = 1; }, true},
+      {[](SccTickFlagBits& f) { f.arp_restarted = 1; }, true},
+      {[](SccTickFlagBits& f) { f.bend_restarted = 1; }, true},
+      {[](SccTickFlagBits& f) { f.vol_macro_restarted = 1; }, true},
+      {[](SccTickFlagBits& f) { f.slide_set = 1; }, true},
+      {[](SccTickFlagBits& f) { f.wave_loaded = 1; }, false},
+      {[](SccTickFlagBits& f) { f.fx_params_set = 1; }, false}};
+  for (std::size_t i = 0; i < flags.size(); ++i) {
     SccScene scene(2);
-    reinterpret_cast<uint8_t*>(&scene.flags(1))[byte] = 1;
-    const bool cuts = byte == 1 || byte == 2 || byte == 3 || byte == 4 || byte == 6;
-    EXPECT_EQ(scc_cut(scene.ticks, 0, 1), cuts) << "flag byte " << byte;
-    EXPECT_FALSE(scc_cut(scene.ticks, 1, 1)) << "flag byte " << byte << ", other channel";
+    flags[i].first(scene.flags(1));
+    EXPECT_EQ(scc_cut(scene.ticks, 0, 1), flags[i].second) << "flag " << i;
+    EXPECT_FALSE(scc_cut(scene.ticks, 1, 1)) << "flag " << i << ", other channel";
   }
   // Only the low byte of the speed counts; a mask of more than one bit counts as 1.
   const std::vector<std::pair<uint32_t, int>> speeds = {
@@ -311,7 +320,7 @@ TEST(SccPreparation, HoldsThePeriodOfSilentTicksAndDerivesDeltas) {
   const int32_t period_delta[5] = {0, 0, 0, 5, -6};
   const int32_t volume_delta[5] = {0, -8, 0, 6, 0};
   for (uint32_t t = 0; t < 5; ++t) {
-    const SccRegisters& r = scene.ticks.scc_registers_log.at(t);
+    const SccControlRegisters& r = scene.ticks.scc_registers_log.at(t);
     EXPECT_EQ(r.period[0][0] + 256 * r.period[0][1], held[t]) << t;
     EXPECT_EQ(scene.deltas.period_delta.at(t, 0), period_delta[t]) << t;
     EXPECT_EQ(scene.deltas.volume_delta.at(t, 0), volume_delta[t]) << t;

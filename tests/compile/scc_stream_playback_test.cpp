@@ -27,18 +27,18 @@ void fill_random_replay(std::mt19937& random, SnapshotTables& ticks) {
   int32_t volume[kSccChannels] = {};
   int32_t step[kSccChannels] = {};
   for (uint32_t t = 0; t < kTicks; ++t) {
-    SccRegisters& registers = ticks.scc_registers_log.at(t);
-    registers = SccRegisters{};
+    SccControlRegisters& registers = ticks.scc_registers_log.at(t);
+    registers = SccControlRegisters{};
     for (int k = 0; k < kSccChannels; ++k) {
-      SccTickFlags& flags = ticks.scc_tick_flags_log.at(t, k);
-      flags = SccTickFlags{};
-      SccChannel& channel = ticks.scc_channel_log.at(t, k);
-      channel = SccChannel{};
-      channel.wave_speed = 1u << (random() % 9);
+      SccTickFlagBits& flags = ticks.scc_tick_flags_log.at(t, k);
+      flags = SccTickFlagBits{};
+      SccChannelTick& channel = ticks.scc_channel_log.at(t, k);
+      channel = SccChannelTick{};
+      channel.wave_speed = uint8_t(1u << (random() % 9));
       SccSampleTick& sample = ticks.scc_sample_tick_log.at(t, k);
       sample = SccSampleTick{};
-      SccSampleEvents& events = ticks.scc_sample_events_log.at(t, k);
-      events = SccSampleEvents{};
+      SccSampleEventBits& events = ticks.scc_sample_events_log.at(t, k);
+      events = SccSampleEventBits{};
 
       if (chance(25)) {
         flags.note_set = 1;
@@ -211,7 +211,7 @@ TEST(SccStreamPlayback, ListsReproduceEveryTick) {
 
     for (int k = 0; k < kSccChannels; ++k) {
       Player player;
-      const SccRegisters& first = ticks.scc_registers_log.at(0);
+      const SccControlRegisters& first = ticks.scc_registers_log.at(0);
       player.period = first.period[k][0] + 256 * first.period[k][1];
       player.volume = first.volume[k];
       for (int32_t p = 0; p < positions.pn; ++p) {
@@ -221,7 +221,7 @@ TEST(SccStreamPlayback, ListsReproduceEveryTick) {
         player.play(codes, [&](int32_t i) {
           played = i + 1;
           if (i >= positions.pos_length[std::size_t(p)]) return;
-          const SccRegisters& r = ticks.scc_registers_log.at(uint32_t(start + i));
+          const SccControlRegisters& r = ticks.scc_registers_log.at(uint32_t(start + i));
           ASSERT_EQ(player.period, r.period[k][0] + 256 * r.period[k][1])
               << "round " << round << ", channel " << k << ", tick " << start + i;
           ASSERT_EQ(player.volume, r.volume[k])

@@ -156,15 +156,20 @@ TEST(ToneEncoder, PartMayFillButNotExceedTheSegmentBytes) {
 }
 
 TEST(ToneEncoder, CutFlagsAreTheMacroNoteAndSlideEvents) {
-  // flag byte -> starts a segment
-  const std::vector<std::pair<int, bool>> cases = {{0, true}, {1, true},  {2, true},
-                                                   {3, true}, {4, true},  {5, false},
-                                                   {6, true}, {7, false}, {8, false}};
-  for (const auto& [byte, cuts] : cases) {
-    SCOPED_TRACE(byte);
+  // Every logged flag starts a segment (volume and mixer changes are not logged as flags).
+  using Set = void (*)(PsgTickFlagBits&);
+  const std::vector<Set> flags = {[](PsgTickFlagBits& f) { f.ins_macro_restarted = 1; },
+                                  [](PsgTickFlagBits& f) { f.note_taken = 1; },
+                                  [](PsgTickFlagBits& f) { f.arp_restarted = 1; },
+                                  [](PsgTickFlagBits& f) { f.bend_restarted = 1; },
+                                  [](PsgTickFlagBits& f) { f.vol_macro_restarted = 1; },
+                                  [](PsgTickFlagBits& f) { f.slide_set = 1; }};
+  for (std::size_t i = 0; i < flags.size(); ++i) {
+    SCOPED_TRACE(i);
     PsgTicks p(2);
-    reinterpret_cast<uint8_t*>(&p.flags(1, 2))[byte] = 1;
-    EXPECT_EQ(tone_cut(p.ticks, 2, 1), cuts);
+    EXPECT_FALSE(tone_cut(p.ticks, 2, 1));
+    flags[i](p.flags(1, 2));
+    EXPECT_TRUE(tone_cut(p.ticks, 2, 1));
     EXPECT_FALSE(tone_cut(p.ticks, 1, 1));
   }
 }

@@ -36,7 +36,6 @@ TEST(ToneStream, PartsOfAllChannelsShareTailsAcrossTheOneByteMixerCode) {
 TEST(ToneStream, SegmentsStartAtCutFlagsOfEachChannel) {
   PsgTicks p(6);
   p.flags(2, 0).vol_macro_restarted = 1;
-  p.flags(3, 0).volume_set = 1;  // not a cut
   p.flags(4, 1).slide_set = 1;
   StreamTables tone(kToneStreamLimits);
   ASSERT_TRUE(build_tone_parts(p.ticks, positions_of({4, 2}), p.tone, tone).is_ok());

@@ -6,14 +6,13 @@ namespace convzbl {
 namespace {
 
 TEST(PsgVolumeReduction, MapsToneVolumesButNotSilenceOrEnvelope) {
-  // Tick t holds volume t (0..16) in registers 8, 9 and 10 of bank 0, and in bank 1.
+  // Tick t holds volume t (0..16) in registers 8, 9 and 10.
   SnapshotTables ticks(17);
   ticks.tick_count = 17;
   for (uint32_t t = 0; t < 17; ++t) {
-    ticks.psg_registers_log.at(t) = PsgRegisters{};
+    ticks.psg_registers_log.at(t) = PsgBank0Registers{};
     for (int r = 8; r <= 10; ++r) {
       ticks.psg_registers_log.at(t).bank[0][r] = uint8_t(t);
-      ticks.psg_registers_log.at(t).bank[1][r] = uint8_t(t);
     }
     ticks.psg_registers_log.at(t).bank[0][7] = uint8_t(t);
   }
@@ -22,7 +21,6 @@ TEST(PsgVolumeReduction, MapsToneVolumesButNotSilenceOrEnvelope) {
   for (uint32_t t = 0; t < 17; ++t) {
     for (int r = 8; r <= 10; ++r) {
       EXPECT_EQ(ticks.psg_registers_log.at(t).bank[0][r], level8[t]) << t;
-      EXPECT_EQ(ticks.psg_registers_log.at(t).bank[1][r], t);
     }
     EXPECT_EQ(ticks.psg_registers_log.at(t).bank[0][7], t);
   }
@@ -37,7 +35,7 @@ TEST(SccVolumeReduction, OnlyChannelsPlayingASampleAreReduced) {
   SnapshotTables ticks(2);
   ticks.tick_count = 2;
   for (uint32_t t = 0; t < 2; ++t) {
-    ticks.scc_registers_log.at(t) = SccRegisters{};
+    ticks.scc_registers_log.at(t) = SccControlRegisters{};
     for (int k = 0; k < kSccChannels; ++k) ticks.scc_registers_log.at(t).volume[k] = 15;
     ticks.scc_sample_tick_log.at(t, 0) = {0x25, 2};  // playing
     ticks.scc_sample_tick_log.at(t, 1) = {0x25, 0};  // state set, kind 0

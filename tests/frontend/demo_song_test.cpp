@@ -14,6 +14,7 @@
 
 #include "compile/position_split.h"
 #include "frontend/conversion.h"
+#include "replay/record_history.h"
 #include "replay/replay.h"
 #include "support/round_trip.h"
 #include "support/run_program.h"
@@ -33,9 +34,11 @@ class DemoSong : public ::testing::Test {
     c->settings.instrument_samples[1] = true;  // -i1, as the README converts it
     ASSERT_TRUE(parse_into(demo_song(), c->song));
     ASSERT_TRUE(parse_kit_into(demo_kit(), c->kit));
-    replay(c->song, c->kit, c->settings, c->ticks);
+    replay(c->song, c->kit, c->settings, c->ticks, &history);
   }
   const SnapshotTables& ticks() const { return c->ticks; }
+  // The whole channel records, for what the snapshot tables leave out (commands, slides).
+  RecordHistory history;
 
   std::unique_ptr<Conversion> c = std::make_unique<Conversion>();
 };
@@ -85,11 +88,11 @@ TEST_F(DemoSong, UsesEveryChannelAndItsFeatures) {
   bool noise_on_b = false, glide = false;
   int shape_writes = 0;
   for (uint32_t t = 0; t < ticks().tick_count; ++t) {
-    const SccRegisters& scc = ticks().scc_registers_log.at(t);
-    const PsgRegisters& psg = ticks().psg_registers_log.at(t);
+    const SccRegisters scc = ticks().scc_registers_image(t);
+    const PsgRegisters psg = ticks().psg_registers_image(t);
     for (int ch = 0; ch < 5; ++ch) {
       if (scc.volume[ch] != 0) scc_sounding.insert(ch);
-      const uint8_t command = ticks().scc_tick_flags_log.at(t, ch).fx_command;
+      const uint8_t command = history.scc_flags[t][ch].fx_command;
       // Kind in bits 1-3, the kind-2 transform in bits 4-7; 7 is a control row.
       if (command != 0 && (command >> 1 & 7) != 7) {
         effects.insert((command >> 1 & 7) * 16 + ((command >> 1 & 7) == 2 ? command >> 4 : 0));
@@ -97,7 +100,7 @@ TEST_F(DemoSong, UsesEveryChannelAndItsFeatures) {
       if (ticks().scc_sample_tick_log.at(t, ch).state != 0) {
         samples.insert(ch * 16 + (ticks().scc_sample_tick_log.at(t, ch).state & 15));
       }
-      const uint32_t slide = ticks().scc_channel_log.at(t, ch).slide_mode;
+      const uint32_t slide = history.scc_channel[t][ch].slide_mode;
       glide |= ch == 0 && (slide == 5 || slide == 7);
     }
     for (int a = 0; a < 3; ++a) {
@@ -122,7 +125,7 @@ TEST_F(DemoSong, UsesEveryChannelAndItsFeatures) {
   // The mix command of the bridge's return (position 4): its pad plays 3/16 of the triangle
   // and 13/16 of the quarter pulse, on biased samples: at sample 0, 8 and 240 give
   // 1 + 0 + 120 + 60 + 15 = 196, at sample 16, 248 and 16 give 31 + 15 + 8 + 4 + 1 = 59.
-  const SccRegisters& mixed = ticks().scc_registers_log.at(4 * kSectionTicks);
+  const SccRegisters mixed = ticks().scc_registers_image(4 * kSectionTicks);
   EXPECT_EQ(int8_t(mixed.wave[3][0]), 196 - 128);
   EXPECT_EQ(int8_t(mixed.wave[3][16]), 59 - 128);
 
@@ -132,7 +135,7 @@ TEST_F(DemoSong, UsesEveryChannelAndItsFeatures) {
   const uint32_t held = kSectionTicks + 288;
   for (uint32_t t = held; t < held + 48; ++t) {
     EXPECT_FALSE(t > held && ticks().scc_tick_flags_log.at(t, 0).note_set) << t;
-    const SccRegisters& scc = ticks().scc_registers_log.at(t);
+    const SccRegisters scc = ticks().scc_registers_image(t);
     periods.insert(scc.period[0][0] | scc.period[0][1] << 8);
   }
   EXPECT_GE(periods.size(), 4u);
@@ -142,8 +145,8 @@ TEST_F(DemoSong, UsesEveryChannelAndItsFeatures) {
 // afresh there, so nothing of the turnaround hangs over into the theme.
 TEST_F(DemoSong, LoopRestartsWhateverStillSounds) {
   const uint32_t last = ticks().tick_count - 1;
-  const SccRegisters& scc = ticks().scc_registers_log.at(last);
-  const PsgRegisters& psg = ticks().psg_registers_log.at(last);
+  const SccRegisters scc = ticks().scc_registers_image(last);
+  const PsgRegisters psg = ticks().psg_registers_image(last);
   int sounding = 0;
   for (int ch = 0; ch < 5; ++ch) {
     if (scc.volume[ch] == 0) continue;

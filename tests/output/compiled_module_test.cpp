@@ -18,6 +18,7 @@
 #include "output/module_fixture.h"
 #include "output/module_labels.h"
 #include "output/song_module.h"
+#include "support/snapshot_ticks.h"
 
 namespace convzbl {
 namespace {
@@ -35,28 +36,8 @@ std::unique_ptr<SnapshotTables> generated_ticks(uint32_t seed) {
                                    {0x1AC, 0x1AC, 0x153, 0x153, 0x11D, 0x11D},
                                    {0x200, 0x1C0, 0x180, 0x140, 0x11D, 0xFE},
                                    {0x0FE, 0x11D, 0x140, 0x153, 0x17D, 0x1AC}};
-  for (uint32_t t = 0; t < kTicks; ++t) {
-    ticks->position_start_log.at(t) = t % kPositionTicks == 0;
-    ticks->marker_flag_log.at(t) = 0;
-    ticks->marker_value_log.at(t) = 0;
-    for (int k = 0; k < kSccChannels; ++k) {
-      ticks->scc_channel_log.at(t, k) = {};
-      ticks->scc_tick_flags_log.at(t, k) = {};
-      ticks->scc_sample_tick_log.at(t, k) = {};
-      ticks->scc_sample_events_log.at(t, k) = {};
-    }
-    for (int k = 0; k < kPsgChannels; ++k) {
-      ticks->psg_channel_log.at(t, k) = {};
-      ticks->psg_tick_flags_log.at(t, k) = {};
-    }
-    for (int b = 0; b < kPsgBanks; ++b) {
-      ticks->noise_channel_log.at(t, b) = {};
-      ticks->am_channel_log.at(t, b) = {};
-      ticks->psg_aux_flags_log.at(t, b) = {};
-    }
-    ticks->scc_registers_log.at(t) = {};
-    ticks->psg_registers_log.at(t) = {};
-  }
+  testing::zero_ticks(*ticks, kTicks);
+  for (uint32_t t = 0; t < kTicks; ++t) ticks->position_start_log.at(t) = t % kPositionTicks == 0;
   for (int k = 0; k < kSccChannels + kToneChannels; ++k) {
     uint32_t t = random() % 8;
     while (t < kTicks) {

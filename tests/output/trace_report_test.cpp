@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "output/buffer_text.h"
+#include "support/snapshot_ticks.h"
 
 namespace convzbl {
 namespace {
@@ -17,21 +19,7 @@ using testing::buffer_text;
 std::unique_ptr<SnapshotTables> silent_ticks(uint32_t count) {
   auto ticks = std::make_unique<SnapshotTables>(count);
   ticks->tick_count = count;
-  for (uint32_t t = 0; t < count; ++t) {
-    ticks->position_start_log.at(t) = 0;
-    for (int k = 0; k < kSccChannels; ++k) {
-      ticks->scc_channel_log.at(t, k) = {};
-      ticks->scc_tick_flags_log.at(t, k) = {};
-      ticks->scc_sample_tick_log.at(t, k) = {};
-      ticks->scc_sample_events_log.at(t, k) = {};
-    }
-    for (int k = 0; k < kPsgChannels; ++k) {
-      ticks->psg_channel_log.at(t, k) = {};
-      ticks->psg_tick_flags_log.at(t, k) = {};
-    }
-    ticks->scc_registers_log.at(t) = {};
-    ticks->psg_registers_log.at(t) = {};
-  }
+  testing::zero_ticks(*ticks, count);
   return ticks;
 }
 
@@ -86,18 +74,22 @@ TEST(TraceReport, TickLinesShowEveryChannel) {
   // while sample 3 plays.
   auto& flags = ticks->scc_tick_flags_log;
   flags.at(1, 0).note_set = 1;
-  ticks->scc_channel_log.at(1, 0).note = 0x100 + 38;
+  ticks->scc_channel_log.at(1, 0).note = 38;
   ticks->scc_registers_log.at(1).volume[0] = 0x1F;
   ticks->scc_sample_tick_log.at(1, 2).state = 0x15;
   ticks->scc_sample_events_log.at(1, 2).started = 1;
   ticks->scc_sample_tick_log.at(2, 2).state = 0x15;
   flags.at(1, 3).wave_loaded = 1;
-  for (auto& b : ticks->scc_registers_log.at(1).wave[3]) b = 0x22;
+  uint8_t wave_22[32];
+  std::memset(wave_22, 0x22, sizeof(wave_22));
+  ticks->set_scc_wave(1, 3, wave_22);
   flags.at(1, 4).wave_loaded = 1;
   ticks->scc_sample_tick_log.at(1, 4).state = 3;
-  for (auto& b : ticks->scc_registers_log.at(1).wave[4]) b = 0x33;
+  uint8_t wave_33[32];
+  std::memset(wave_33, 0x33, sizeof(wave_33));
+  ticks->set_scc_wave(1, 4, wave_33);
   // PSG: A plays tone C-2 falling by 300, B noise and envelope, C an OFF rising by one.
-  ticks->psg_channel_log.at(1, 0).mixer_mode = 0x101;
+  ticks->psg_channel_log.at(1, 0).mixer_mode = 1;
   ticks->psg_tick_flags_log.at(1, 0).note_taken = 1;
   ticks->psg_channel_log.at(1, 0).note = 50;
   ticks->psg_channel_log.at(1, 1).mixer_mode = 6;

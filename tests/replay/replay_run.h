@@ -1,11 +1,13 @@
 #pragma once
 // Plays a song made with the test builder through the whole replay and keeps the snapshot
-// tables, so tests can read the clock and the PSG channels back tick by tick.
+// tables with the whole live records of every tick, so tests can read the clock and the PSG
+// channels back tick by tick.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "replay/record_history.h"
 #include "replay/replay.h"
 #include "replay/snapshot_tables.h"
 #include "song/run_settings.h"
@@ -42,16 +44,17 @@ struct ReplayRun {
   SampleKit kit;
   RunSettings settings;
   SnapshotTables ticks;
+  RecordHistory history;
 
-  const PsgChannel& tone(uint32_t t, int ch = 0) const { return ticks.psg_channel_log.at(t, ch); }
+  const PsgChannel& tone(uint32_t t, int ch = 0) const { return history.psg_channel.at(t)[ch]; }
   const PsgTickFlags& tone_flags(uint32_t t, int ch = 0) const {
-    return ticks.psg_tick_flags_log.at(t, ch);
+    return history.psg_flags.at(t)[ch];
   }
-  const NoiseChannel& noise(uint32_t t) const { return ticks.noise_channel_log.at(t); }
-  const AmChannel& am(uint32_t t) const { return ticks.am_channel_log.at(t); }
+  const NoiseChannel& noise(uint32_t t) const { return history.noise.at(t)[0]; }
+  const AmChannel& am(uint32_t t) const { return history.am.at(t)[0]; }
   const PsgAuxFlags& aux(uint32_t t) const { return ticks.psg_aux_flags_log.at(t); }
   uint8_t reg(uint32_t t, int r, int bank = 0) const {
-    return ticks.psg_registers_log.at(t).bank[bank][r];
+    return history.psg_registers.at(t).bank[bank][r];
   }
   uint32_t tone_period(uint32_t t, int ch = 0) const {
     return reg(t, 2 * ch) | (uint32_t(reg(t, 2 * ch + 1)) << 8);
@@ -77,7 +80,7 @@ inline std::unique_ptr<ReplayRun> play(const SongDescription& description,
   const Status parsed = parse_song(file, run->song, verdict);
   EXPECT_TRUE(parsed.is_ok()) << parsed.message();
   EXPECT_EQ(verdict, SongVerdict::accepted);
-  replay(run->song, run->kit, run->settings, run->ticks);
+  replay(run->song, run->kit, run->settings, run->ticks, &run->history);
   return run;
 }
 

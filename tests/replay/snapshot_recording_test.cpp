@@ -2,37 +2,90 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstring>
 #include <fstream>
+#include <memory>
 
 #include "replay/replay_run.h"
 #include "support/allocation_counter.h"
+#include "support/bench_songs.h"
+#include "support/demo_song.h"
+#include "support/song_fixture.h"
 
 namespace convzbl::testing {
 namespace {
 
-template <typename Log>
-std::ptrdiff_t tick_stride(const Log& log) {
-  return reinterpret_cast<const char*>(&log.at(1)) - reinterpret_cast<const char*>(&log.at(0));
-}
-
-TEST(SnapshotRecording, LogsAreTickMajorWithTheRecordSizesOfATick) {
-  SnapshotTables ticks(4);
-  const std::ptrdiff_t strides[] = {
-      tick_stride(ticks.position_start_log),    tick_stride(ticks.marker_flag_log),
-      tick_stride(ticks.marker_value_log),      tick_stride(ticks.scc_channel_log),
-      tick_stride(ticks.scc_tick_flags_log),    tick_stride(ticks.scc_sample_tick_log),
-      tick_stride(ticks.scc_sample_events_log), tick_stride(ticks.psg_channel_log),
-      tick_stride(ticks.psg_tick_flags_log),    tick_stride(ticks.noise_channel_log),
-      tick_stride(ticks.am_channel_log),        tick_stride(ticks.psg_aux_flags_log),
-      tick_stride(ticks.scc_registers_log),     tick_stride(ticks.psg_registers_log)};
-  const std::ptrdiff_t expected[] = {1,      1,     1,      5 * 88, 5 * 10, 5 * 2, 5 * 4,
-                                     6 * 72, 6 * 9, 2 * 16, 2 * 16, 2 * 5,  176,   32};
-  std::ptrdiff_t total = 0;
-  for (int i = 0; i < 14; ++i) {
-    EXPECT_EQ(strides[i], expected[i]) << "log " << i;
-    total += strides[i];
+// Every logged value equals the field of the live record it was taken from, tick by tick, on
+// a song that keeps all channels, macros, slides, waveform effects and samples busy.
+TEST(SnapshotRecording, LogsKeepTheLiveRecordsFieldsTheStagesRead) {
+  SongDescription description = cycling_song(2);
+  auto run = std::make_unique<ReplayRun>(2 * kBusyTicksPerPosition);
+  ASSERT_TRUE(parse_into(description, run->song));
+  ASSERT_TRUE(parse_kit_into(demo_kit(), run->kit));
+  replay(run->song, run->kit, run->settings, run->ticks, &run->history);
+  const SnapshotTables& ticks = run->ticks;
+  const RecordHistory& live = run->history;
+  ASSERT_EQ(ticks.tick_count, 2 * kBusyTicksPerPosition);
+  ASSERT_EQ(live.scc_channel.size(), ticks.tick_count);
+  bool waves_change = false, mixers_change = false, samples_start = false;
+  for (uint32_t t = 0; t < ticks.tick_count; ++t) {
+    for (int k = 0; k < kSccChannels; ++k) {
+      const SccChannel& c = live.scc_channel[t][k];
+      EXPECT_EQ(ticks.scc_channel_log.at(t, k).wave_macro, c.wave_macro) << t;
+      EXPECT_EQ(ticks.scc_channel_log.at(t, k).wave_speed, c.wave_speed) << t;
+      EXPECT_EQ(ticks.scc_channel_log.at(t, k).note, c.note) << t;
+      const SccTickFlags& f = live.scc_flags[t][k];
+      const SccTickFlagBits& bits = ticks.scc_tick_flags_log.at(t, k);
+      EXPECT_EQ(bits.wave_macro_started, f.wave_macro_started) << t;
+      EXPECT_EQ(bits.note_set, f.note_set) << t;
+      EXPECT_EQ(bits.arp_restarted, f.arp_restarted) << t;
+      EXPECT_EQ(bits.bend_restarted, f.bend_restarted) << t;
+      EXPECT_EQ(bits.vol_macro_restarted, f.vol_macro_restarted) << t;
+      EXPECT_EQ(bits.slide_set, f.slide_set) << t;
+      EXPECT_EQ(bits.wave_loaded, f.wave_loaded) << t;
+      EXPECT_EQ(bits.fx_params_set, f.fx_params_set) << t;
+      const SccSampleEvents& e = live.scc_sample_events[t][k];
+      const SccSampleEventBits& events = ticks.scc_sample_events_log.at(t, k);
+      EXPECT_EQ(events.started, e.started) << t;
+      EXPECT_EQ(events.stopped, e.stopped) << t;
+      EXPECT_EQ(events.kind_changed, e.kind_changed) << t;
+      EXPECT_EQ(events.speed_set, e.speed_set) << t;
+      samples_start |= e.started != 0;
+      const SccRegisters& image = live.scc_registers[t];
+      EXPECT_EQ(0, std::memcmp(ticks.scc_wave(t, k), image.wave[k], 32)) << t;
+      EXPECT_EQ(ticks.scc_registers_log.at(t).volume[k], image.volume[k]) << t;
+      EXPECT_EQ(ticks.scc_registers_log.at(t).period[k][0], image.period[k][0]) << t;
+      EXPECT_EQ(ticks.scc_registers_log.at(t).period[k][1], image.period[k][1]) << t;
+      if (t > 0) waves_change |= std::memcmp(ticks.scc_wave(t, k), ticks.scc_wave(t - 1, k), 32);
+    }
+    EXPECT_EQ(ticks.scc_registers_log.at(t).enable, live.scc_registers[t].enable) << t;
+    const SccRegisters image = ticks.scc_registers_image(t);
+    EXPECT_EQ(0, std::memcmp(&image, &live.scc_registers[t], sizeof(image))) << t;
+    for (int k = 0; k < kToneChannels; ++k) {
+      const PsgChannel& c = live.psg_channel[t][k];
+      EXPECT_EQ(ticks.psg_channel_log.at(t, k).mixer_mode, c.mixer_mode) << t;
+      EXPECT_EQ(ticks.psg_channel_log.at(t, k).note, c.note) << t;
+      if (t > 0) mixers_change |= c.mixer_mode != live.psg_channel[t - 1][k].mixer_mode;
+      const PsgTickFlags& f = live.psg_flags[t][k];
+      const PsgTickFlagBits& bits = ticks.psg_tick_flags_log.at(t, k);
+      EXPECT_EQ(bits.ins_macro_restarted, f.ins_macro_restarted) << t;
+      EXPECT_EQ(bits.note_taken, f.note_taken) << t;
+      EXPECT_EQ(bits.arp_restarted, f.arp_restarted) << t;
+      EXPECT_EQ(bits.bend_restarted, f.bend_restarted) << t;
+      EXPECT_EQ(bits.vol_macro_restarted, f.vol_macro_restarted) << t;
+      EXPECT_EQ(bits.slide_set, f.slide_set) << t;
+    }
+    EXPECT_EQ(0,
+              std::memcmp(ticks.psg_registers_log.at(t).bank[0], live.psg_registers[t].bank[0], 16))
+        << t;
+    EXPECT_EQ(0,
+              std::memcmp(ticks.psg_registers_image(t).bank[0], live.psg_registers[t].bank[0], 16))
+        << t;
   }
-  EXPECT_EQ(total, 1291);
+  // The song exercises what is compared.
+  EXPECT_TRUE(waves_change);
+  EXPECT_TRUE(mixers_change);
+  EXPECT_TRUE(samples_start);
 }
 
 TEST(SnapshotRecording, RecordsTheStateAfterEachTickAndTheResetValues) {
@@ -44,7 +97,7 @@ TEST(SnapshotRecording, RecordsTheStateAfterEachTickAndTheResetValues) {
   EXPECT_EQ(run->tone(0).note, 0u);
   EXPECT_EQ(run->tone(1).note, 0x62u);
   for (uint32_t t = 0; t < 3; ++t) {
-    const SccRegisters& regs = run->ticks.scc_registers_log.at(t);
+    const SccControlRegisters& regs = run->ticks.scc_registers_log.at(t);
     EXPECT_EQ(regs.enable, 0x1F) << t;
     for (int ch = 0; ch < kSccChannels; ++ch) {
       EXPECT_EQ(run->ticks.scc_channel_log.at(t, ch).wave_speed, 1u) << t;
@@ -73,8 +126,8 @@ std::size_t resident_bytes() {
   return resident * std::size_t(sysconf(_SC_PAGESIZE));
 }
 
-// The tables for the full tick limit take about 338 MB of address space; a short song may
-// only make the pages of its own ticks resident.
+// The tables for the full tick limit take about 27 MB of address space and their waveform
+// pools 80 MB more; a short song may only make the pages of its own ticks resident.
 TEST(SnapshotRecording, ShortSongKeepsFullSizeTablesUntouched) {
   SongDescription song = psg_song(250);
   song.speed = 0x44;  // 250 rows of 4 ticks
@@ -86,8 +139,8 @@ TEST(SnapshotRecording, ShortSongKeepsFullSizeTablesUntouched) {
   replay(run->song, run->kit, run->settings, run->ticks);
   const std::size_t after = resident_bytes();
   ASSERT_EQ(run->ticks.tick_count, 1000u);
-  // 1000 ticks of 1291 bytes, plus a page or two per log.
-  EXPECT_LT(after - before, std::size_t(4) << 20) << (after - before);
+  // 1000 ticks of 104 bytes and a few waveforms, plus a page or two per log.
+  EXPECT_LT(after - before, std::size_t(1) << 20) << (after - before);
 }
 
 }  // namespace

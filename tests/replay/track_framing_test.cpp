@@ -88,8 +88,8 @@ TEST(TrackFraming, ReservedFormIsReadAsDelayedExceptOnScc) {
   EXPECT_EQ(run->ticks.marker_value_log.at(1), 3);
   // The SCC column stays on the header for the rest of the pattern.
   for (uint32_t t = 0; t < 3; ++t) {
-    EXPECT_EQ(run->ticks.scc_tick_flags_log.at(t, 0).volume_set, 0) << t;
-    EXPECT_EQ(run->ticks.scc_channel_log.at(t, 0).volume, 0u) << t;
+    EXPECT_EQ(run->history.scc_flags.at(t)[0].volume_set, 0) << t;
+    EXPECT_EQ(run->history.scc_channel.at(t)[0].volume, 0u) << t;
   }
 }
 

@@ -58,7 +58,6 @@ TEST(EffectSelection, NoteRunAndTrailingSilenceGiveTheLength) {
       {"audible only in the first tick", {2, 2, 2}, {9, 0, 0}, 0},
       {"silent only in the first tick", {2, 2, 2}, {0, 9, 9}, 3},
       {"silence inside the effect is kept", {2, 2, 2, 2}, {9, 0, 0, 9}, 4},
-      {"note word with only high bits set", {0x100, 0x100}, {9, 9}, 2},
   };
   for (const SelectionCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include "support/bench_songs.h"
 
+#include <algorithm>
 #include <random>
 
 #include "support/first_light_song.h"
@@ -150,6 +151,19 @@ SongDescription busy_song(int positions) {
   song.stop_position = uint8_t(positions - 1);
   song.loop_end_position = uint8_t(positions - 1);
   return song;
+}
+
+SongDescription cycling_song(int positions) {
+  SongDescription song = busy_song(positions);
+  song.title = "two patterns";
+  song.patterns.erase(song.patterns.upper_bound(1), song.patterns.end());
+  for (int p = 0; p < positions; ++p) song.positions[p] = uint8_t(p % 2);
+  return song;
+}
+
+int cycling_positions_for(uint32_t ticks) {
+  const uint32_t positions = (ticks + kBusyTicksPerPosition / 2) / kBusyTicksPerPosition;
+  return int(std::clamp<uint32_t>(positions, 1, kBusyPositions));
 }
 
 // Sixteen pairs of bank waveforms, each phase-mixed in 32 steps: 512 distinct waveforms.

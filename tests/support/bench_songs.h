@@ -8,6 +8,9 @@
 // slides, the noise and envelope channels, and a marker per position.
 // reordering_song: 512 waveforms whose wave macros step through them in different orders, to
 // keep the wave optimisation (-q) busy; 256 positions of 1020 ticks.
+// cycling_song: the busy song's first two patterns in turn for `positions` positions, so a
+// song of any length keeps its parts and waveforms few: what grows with it is the per-tick
+// work alone. The whole-process table of the benchmarks converts these.
 
 #include <cstdint>
 
@@ -23,6 +26,9 @@ constexpr int kReorderingPositions = 256;
 constexpr uint32_t kReorderingTicksPerPosition = 1020;
 
 SongDescription busy_song(int positions);
+SongDescription cycling_song(int positions);
+// The number of positions of a cycling song closest to `ticks` ticks (1 to 256).
+int cycling_positions_for(uint32_t ticks);
 SongDescription reordering_song();
 
 }  // namespace convzbl::testing

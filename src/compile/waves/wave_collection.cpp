@@ -54,8 +54,10 @@ int wave_lookup(const WaveTables& waves, const uint8_t* wave32) {
 bool register_wave_loaded(const SnapshotTables& ticks, uint32_t t, int ch) {
   if (ticks.scc_tick_flags_log.at(t, ch).wave_loaded != 0) return true;
   static constexpr uint8_t kStartImage[kWaveBytes] = {};  // the image starts all zero
-  const uint8_t* before = t > 0 ? ticks.scc_registers_log.at(t - 1).wave[ch] : kStartImage;
-  return std::memcmp(before, ticks.scc_registers_log.at(t).wave[ch], kWaveBytes) != 0;
+  const uint8_t* before = t > 0 ? ticks.scc_wave(t - 1, ch) : kStartImage;
+  const uint8_t* now = ticks.scc_wave(t, ch);
+  // Ticks that keep their waveform share one pool entry, so most ticks end at the pointers.
+  return before != now && std::memcmp(before, now, kWaveBytes) != 0;
 }
 
 void collect_waveforms(const SnapshotTables& ticks, WaveTables& waves) {
@@ -66,7 +68,7 @@ void collect_waveforms(const SnapshotTables& ticks, WaveTables& waves) {
   for (int ch = 0; ch < kSccChannels; ++ch) {
     for (uint32_t t = 0; t < ticks.tick_count; ++t) {
       if (!register_wave_loaded(ticks, t, ch)) continue;
-      const uint8_t* wave32 = ticks.scc_registers_log.at(t).wave[ch];
+      const uint8_t* wave32 = ticks.scc_wave(t, ch);
       const int slot = find_slot(waves, wave32);
       if (waves.wave_index[slot] != 0 || waves.wave_count == kMaxWaves) continue;
       std::memcpy(waves.wave_table[waves.wave_count].data(), wave32, kWaveBytes);

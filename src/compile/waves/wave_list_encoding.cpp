@@ -19,7 +19,7 @@ constexpr uint8_t kStepDownFlag = 0x40;
 
 // Each tick becomes one code, relative to the previous value set and to the last value that
 // was set absolutely.
-void classify(const int32_t* values, int ticks, uint8_t* codes) {
+void classify(const WaveSeqEntry* values, int ticks, uint8_t* codes) {
   bool any = false;
   int32_t prev = 0;
   int32_t base = 0;
@@ -60,7 +60,7 @@ int write_blocks(uint8_t* out, int at, int count, uint8_t first_byte) {
   return at;
 }
 
-int write_codes(const int32_t* values, const uint8_t* codes, int ticks, uint8_t* out) {
+int write_codes(const WaveSeqEntry* values, const uint8_t* codes, int ticks, uint8_t* out) {
   if (ticks == 0) {
     out[0] = kEnd;
     return 1;
@@ -147,7 +147,7 @@ int fold_repeats(const uint8_t* in, int in_length, uint8_t* out) {
 
 }  // namespace
 
-int encode_wave_list(const int32_t* values, int ticks, uint8_t* out) {
+int encode_wave_list(const WaveSeqEntry* values, int ticks, uint8_t* out) {
   uint8_t codes[kWaveSeqTicks];
   uint8_t steps[kWaveListBytes];
   classify(values, ticks, codes);

@@ -50,14 +50,14 @@ Run run_at(const std::vector<WaveChange>& changes, std::size_t first,
 // Whether the waveform at tick x comes from the same running source as the one at tick y:
 // an uninterrupted wave macro, or the same sample playing on.
 bool continues(const SnapshotTables& ticks, int ch, uint32_t y, uint32_t x) {
-  const SccTickFlags& flags = ticks.scc_tick_flags_log.at(x, ch);
+  const SccTickFlagBits& flags = ticks.scc_tick_flags_log.at(x, ch);
   const uint32_t macro = ticks.scc_channel_log.at(x, ch).wave_macro;
   if (flags.wave_macro_started == 0 && flags.fx_params_set == 0 && macro != 0 &&
       macro == ticks.scc_channel_log.at(y, ch).wave_macro) {
     return true;
   }
   const SccSampleTick& sample = ticks.scc_sample_tick_log.at(x, ch);
-  const SccSampleEvents& events = ticks.scc_sample_events_log.at(x, ch);
+  const SccSampleEventBits& events = ticks.scc_sample_events_log.at(x, ch);
   return sample.state != 0 && sample.state == ticks.scc_sample_tick_log.at(y, ch).state &&
          sample.kind == 0 && events.started == 0 && events.stopped == 0 && events.kind_changed == 0;
 }
@@ -76,14 +76,14 @@ void gather_changes(const WaveTables& waves, const PositionTable& positions,
     std::size_t count = 0;
     for (int p = 0; p < positions.pn; ++p) {
       const int n = ch * positions.pn + p;
-      const int32_t* seq = waves.seq(n);
+      const WaveSeqEntry* seq = waves.seq(n);
       for (int k = 0; k < waves.wave_list_info[n].tick_count; ++k) count += seq[k] >= 0;
     }
     changes[ch].reserve(count);
     int32_t tick = 0;
     for (int p = 0; p < positions.pn; ++p) {
       const int n = ch * positions.pn + p;
-      const int32_t* seq = waves.seq(n);
+      const WaveSeqEntry* seq = waves.seq(n);
       for (int k = 0; k < waves.wave_list_info[n].tick_count; ++k, ++tick) {
         if (seq[k] >= 0) changes[ch].push_back({tick, seq[k]});
       }

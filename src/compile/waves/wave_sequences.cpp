@@ -10,12 +10,12 @@ namespace {
 // and only when it differs from the one recorded last. That tick may lie in a later
 // position, so `pending` carries over from one position of the channel to the next.
 void build_one_sequence(const SnapshotTables& ticks, const WaveTables& waves,
-                        const WaveListInfo& info, int32_t* seq, bool& pending) {
+                        const WaveListInfo& info, WaveSeqEntry* seq, bool& pending) {
   const int ch = info.channel;
   int32_t last = -1;
   for (int32_t k = 0; k < info.tick_count; ++k) {
     const uint32_t t = uint32_t(info.first_tick + k);
-    const SccRegisters& registers = ticks.scc_registers_log.at(t);
+    const SccControlRegisters& registers = ticks.scc_registers_log.at(t);
     const bool loaded = register_wave_loaded(ticks, t, ch);
     if (registers.volume[ch] == 0) {
       if (loaded) pending = true;
@@ -23,16 +23,16 @@ void build_one_sequence(const SnapshotTables& ticks, const WaveTables& waves,
     }
     if (loaded) {
       // Waveforms left out of a full table are not found and record no change.
-      const int f = wave_lookup(waves, registers.wave[ch]);
+      const int f = wave_lookup(waves, ticks.scc_wave(t, ch));
       if (f >= 0) {
-        seq[k] = f;
+        seq[k] = WaveSeqEntry(f);
         last = f;
       }
       pending = false;
     } else if (pending) {
-      const int f = wave_lookup(waves, registers.wave[ch]);
+      const int f = wave_lookup(waves, ticks.scc_wave(t, ch));
       if (f >= 0 && f != last) {
-        seq[k] = f;
+        seq[k] = WaveSeqEntry(f);
         last = f;
       }
       pending = false;
@@ -47,7 +47,7 @@ void build_wave_sequences(const SnapshotTables& ticks, const PositionTable& posi
   const int pn = positions.pn;
   waves.wave_list_count = kSccChannels * pn;
   for (int n = 0; n < waves.wave_list_count; ++n) {
-    int32_t* seq = waves.seq(n);
+    WaveSeqEntry* seq = waves.seq(n);
     for (int k = 0; k < kWaveSeqTicks; ++k) seq[k] = -1;
   }
   for (int ch = 0; ch < kSccChannels; ++ch) {
@@ -62,9 +62,9 @@ void build_wave_sequences(const SnapshotTables& ticks, const PositionTable& posi
 
 void apply_wave_remap(WaveTables& waves) {
   for (int n = 0; n < waves.wave_list_count; ++n) {
-    int32_t* seq = waves.seq(n);
+    WaveSeqEntry* seq = waves.seq(n);
     for (int k = 0; k < waves.wave_list_info[n].tick_count; ++k) {
-      if (seq[k] >= 0 && seq[k] < kMaxWaves) seq[k] = waves.wave_remap[seq[k]];
+      if (seq[k] >= 0 && seq[k] < kMaxWaves) seq[k] = WaveSeqEntry(waves.wave_remap[seq[k]]);
     }
   }
 }
@@ -72,7 +72,7 @@ void apply_wave_remap(WaveTables& waves) {
 void number_used_waveforms(WaveTables& waves) {
   waves.wave_used.fill(0);
   for (int n = 0; n < waves.wave_list_count; ++n) {
-    const int32_t* seq = waves.seq(n);
+    const WaveSeqEntry* seq = waves.seq(n);
     for (int k = 0; k < waves.wave_list_info[n].tick_count; ++k) {
       if (seq[k] >= 0 && seq[k] < kMaxWaves) waves.wave_used[seq[k]] = 1;
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/lazy_array.h"
+#include "compile/waves/wave_list_encoding.h"
 #include "song/song_model.h"
 
 namespace convzbl {
@@ -35,7 +36,7 @@ struct WaveTables {
 
   int32_t wave_list_count = 0;
   std::array<WaveListInfo, kMaxWaveLists> wave_list_info{};
-  LazyArray<int32_t> wave_seq;         // list n, tick k at n * kWaveSeqTicks + k; -1 no change
+  LazyArray<WaveSeqEntry> wave_seq;    // list n, tick k at n * kWaveSeqTicks + k
   LazyArray<uint8_t> wave_list_bytes;  // list n at n * kWaveListBytes
   std::array<int32_t, kMaxWaveLists> wave_list_length{};
   std::array<int32_t, kMaxWaveLists> wave_list_same{};
@@ -47,8 +48,8 @@ struct WaveTables {
   std::array<int16_t, kWaveIndexSlots> wave_index{};
   int32_t wave_index_count = 0;
 
-  int32_t* seq(int list) { return &wave_seq[std::size_t(list) * kWaveSeqTicks]; }
-  const int32_t* seq(int list) const { return &wave_seq[std::size_t(list) * kWaveSeqTicks]; }
+  WaveSeqEntry* seq(int list) { return &wave_seq[std::size_t(list) * kWaveSeqTicks]; }
+  const WaveSeqEntry* seq(int list) const { return &wave_seq[std::size_t(list) * kWaveSeqTicks]; }
   uint8_t* list_bytes(int list) { return &wave_list_bytes[std::size_t(list) * kWaveListBytes]; }
   const uint8_t* list_bytes(int list) const {
     return &wave_list_bytes[std::size_t(list) * kWaveListBytes];

@@ -38,7 +38,7 @@ void silence(ReplayContext& context, int ch) {
   SccRegisters& registers = context.state.scc.registers;
   const SnapshotTables& ticks = context.ticks;
   if (ticks.tick_count > 0) {
-    const SccRegisters& before = ticks.scc_registers_log.at(ticks.tick_count - 1);
+    const SccControlRegisters& before = ticks.scc_registers_log.at(ticks.tick_count - 1);
     registers.period[ch][0] = before.period[ch][0];
     registers.period[ch][1] = before.period[ch][1];
   }

@@ -1,5 +1,6 @@
 #include "replay/scc/wave_effects.h"
 
+#include <array>
 #include <cstring>
 
 namespace convzbl {
@@ -44,7 +45,7 @@ int biased(uint8_t sample) {
 uint8_t from_biased(int value) {
   return uint8_t(value & 0xFF) ^ 0x80;
 }
-int as_signed(uint8_t sample) {
+constexpr int as_signed(uint8_t sample) {
   return int(int8_t(sample));
 }
 
@@ -92,9 +93,49 @@ int weighted(int value, int mode_bits) {
 
 // The amplify correction grows with the distance d a sample is moved, in steps of 16, and
 // with the strength n.
-int amplify_correction(int d, int n) {
+constexpr int amplify_correction(int d, int n) {
   return -2 * (((d >> 1) + 1) >> 3) * n;
 }
+
+// Sample byte x amplified at strength a (0 leaves it as it is).
+constexpr uint8_t amplified_sample(int a, uint8_t sample) {
+  const int x = as_signed(sample);
+  if (a == 0) return sample;
+  int out;
+  if (a < 8) {
+    const int n = 8 - a;
+    if (x == 0) {
+      out = 0;
+    } else if (x > 0) {
+      const int d = ((127 - x) >> 1) & 63;
+      out = x + d + amplify_correction(d, n);
+    } else {
+      const int d = ((129 + x) >> 1) & 63;
+      out = x - (d + amplify_correction(d, n));
+    }
+  } else {
+    const int n = a - 8;
+    if (x >= 0) {
+      const int d = (x >> 1) & 63;
+      out = x - (d + amplify_correction(d, n));
+    } else {
+      const int d = ((-x) >> 1) & 63;
+      out = x + d + amplify_correction(d, n);
+    }
+  }
+  return uint8_t(out & 0xFF);
+}
+
+// Amplify maps every sample on its own, so its results are worked out once for every
+// strength and sample: the effect runs on many ticks of a busy song.
+constexpr std::array<std::array<uint8_t, 256>, 16> amplify_table() {
+  std::array<std::array<uint8_t, 256>, 16> table{};
+  for (int a = 0; a < 16; ++a) {
+    for (int x = 0; x < 256; ++x) table[a][x] = amplified_sample(a, uint8_t(x));
+  }
+  return table;
+}
+constexpr std::array<std::array<uint8_t, 256>, 16> kAmplified = amplify_table();
 
 }  // namespace
 
@@ -112,38 +153,9 @@ void wave_mix(WaveEffectTarget& target, uint8_t mode, uint8_t source_a, uint8_t 
 }
 
 void wave_amplify(WaveEffectTarget& target, uint8_t source, uint8_t amount) {
-  const int a = amount & 15;
   const uint8_t* s = source_wave(target, source, target.own);
-  for (int i = 0; i < kWaveBytes; ++i) {
-    const int x = as_signed(s[i]);
-    if (a == 0) {
-      target.own[i] = s[i];
-      continue;
-    }
-    int out;
-    if (a < 8) {
-      const int n = 8 - a;
-      if (x == 0) {
-        out = 0;
-      } else if (x > 0) {
-        const int d = ((127 - x) >> 1) & 63;
-        out = x + d + amplify_correction(d, n);
-      } else {
-        const int d = ((129 + x) >> 1) & 63;
-        out = x - (d + amplify_correction(d, n));
-      }
-    } else {
-      const int n = a - 8;
-      if (x >= 0) {
-        const int d = (x >> 1) & 63;
-        out = x - (d + amplify_correction(d, n));
-      } else {
-        const int d = ((-x) >> 1) & 63;
-        out = x + d + amplify_correction(d, n);
-      }
-    }
-    target.own[i] = uint8_t(out & 0xFF);
-  }
+  const std::array<uint8_t, 256>& amplified = kAmplified[amount & 15];
+  for (int i = 0; i < kWaveBytes; ++i) target.own[i] = amplified[s[i]];
 }
 
 void wave_shape(WaveEffectTarget& target, uint8_t source_a, uint8_t transfer_b) {

@@ -29,7 +29,7 @@ std::vector<Waveform> reference_collection(const SnapshotTables& ticks) {
     for (uint32_t t = 0; t < ticks.tick_count; ++t) {
       if (ticks.scc_tick_flags_log.at(t, ch).wave_loaded == 0) continue;
       Waveform w;
-      std::memcpy(w.data(), ticks.scc_registers_log.at(t).wave[ch], kWaveBytes);
+      std::memcpy(w.data(), ticks.scc_wave(t, ch), kWaveBytes);
       bool known = false;
       for (const Waveform& e : table) known = known || e == w;
       if (!known && table.size() < std::size_t(kMaxWaves)) table.push_back(w);
@@ -47,7 +47,7 @@ TEST(WaveCollectionTest, ChannelOrderThenFirstAppearance) {
   log.load(6, 2, 11);
   // A register waveform that changes without the channel's load flag came through a wave
   // link from another channel's load: it is collected too.
-  std::memcpy(log.ticks.scc_registers_log.at(7).wave[3], numbered_wave(13).data(), kWaveBytes);
+  log.ticks.set_scc_wave(7, 3, numbered_wave(13).data());
   auto waves = new_tables();
   collect_waveforms(log.ticks, *waves);
   ASSERT_EQ(waves->wave_count, 4);

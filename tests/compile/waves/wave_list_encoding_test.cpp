@@ -10,7 +10,7 @@ namespace convzbl::testing {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using Values = std::vector<int32_t>;
+using Values = std::vector<WaveSeqEntry>;
 
 Bytes encode(const Values& values) {
   uint8_t out[kWaveListBytes];
@@ -24,9 +24,9 @@ Values with_no_change(Values values, int ticks) {
 }
 
 Values steps_with_gaps(int first, int steps) {
-  Values values = {first};
+  Values values = {WaveSeqEntry(first)};
   for (int i = 1; i <= steps; ++i) {
-    values.push_back(first + i);
+    values.push_back(WaveSeqEntry(first + i));
     values.push_back(-1);
   }
   return values;

@@ -13,7 +13,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 std::vector<int32_t> sequence_of(const WaveTables& waves, int n) {
-  const int32_t* seq = waves.seq(n);
+  const WaveSeqEntry* seq = waves.seq(n);
   return {seq, seq + waves.wave_list_info[n].tick_count};
 }
 

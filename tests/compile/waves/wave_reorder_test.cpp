@@ -105,8 +105,7 @@ TEST(WaveReorderTest, ContinuityDecidesWhetherAJumpBecomesAStep) {
          // No load at ticks 3 and 4: the register keeps the waveform of tick 2.
          for (uint32_t t = 3; t <= 4; ++t) {
            log.ticks.scc_tick_flags_log.at(t, 1).wave_loaded = 0;
-           std::memcpy(log.ticks.scc_registers_log.at(t).wave[1],
-                       log.ticks.scc_registers_log.at(2).wave[1], kWaveBytes);
+           log.ticks.set_scc_wave(t, 1, log.ticks.scc_wave(2, 1));
          }
        },
        false},

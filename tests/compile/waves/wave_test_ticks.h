@@ -8,6 +8,7 @@
 #include "compile/position_table.h"
 #include "compile/waves/wave_tables.h"
 #include "replay/snapshot_tables.h"
+#include "support/snapshot_ticks.h"
 
 namespace convzbl::testing {
 
@@ -24,14 +25,8 @@ class WaveTicks {
  public:
   // Every record the stages read is zero for all ticks; every channel is audible.
   explicit WaveTicks(uint32_t tick_count) : ticks(tick_count) {
+    zero_ticks(ticks, tick_count);
     for (uint32_t t = 0; t < tick_count; ++t) {
-      for (int ch = 0; ch < kSccChannels; ++ch) {
-        std::memset(&ticks.scc_channel_log.at(t, ch), 0, sizeof(SccChannel));
-        std::memset(&ticks.scc_tick_flags_log.at(t, ch), 0, sizeof(SccTickFlags));
-        std::memset(&ticks.scc_sample_tick_log.at(t, ch), 0, sizeof(SccSampleTick));
-        std::memset(&ticks.scc_sample_events_log.at(t, ch), 0, sizeof(SccSampleEvents));
-      }
-      std::memset(&ticks.scc_registers_log.at(t), 0, sizeof(SccRegisters));
       for (int ch = 0; ch < kSccChannels; ++ch) ticks.scc_registers_log.at(t).volume[ch] = 15;
     }
     ticks.tick_count = tick_count;
@@ -41,7 +36,7 @@ class WaveTicks {
   void load(uint32_t t, int ch, const Waveform& wave) {
     ticks.scc_tick_flags_log.at(t, ch).wave_loaded = 1;
     for (uint32_t u = t; u < ticks.tick_count; ++u) {
-      std::memcpy(ticks.scc_registers_log.at(u).wave[ch], wave.data(), kWaveBytes);
+      ticks.set_scc_wave(u, ch, wave.data());
     }
   }
   void load(uint32_t t, int ch, int number) { load(t, ch, numbered_wave(number)); }
@@ -50,7 +45,8 @@ class WaveTicks {
     ticks.scc_registers_log.at(t).volume[ch] = volume;
   }
   void set_wave_macro(uint32_t from, uint32_t to, int ch, uint32_t macro) {
-    for (uint32_t t = from; t < to; ++t) ticks.scc_channel_log.at(t, ch).wave_macro = macro;
+    for (uint32_t t = from; t < to; ++t)
+      ticks.scc_channel_log.at(t, ch).wave_macro = uint8_t(macro);
   }
 
   SnapshotTables ticks;

@@ -1,12 +1,14 @@
 #pragma once
 // Plays a song built by the test builder (with an optional kit) through the whole replay
-// and keeps the snapshot tables, so SCC tests can check the channels tick by tick.
+// and keeps the snapshot tables with the whole live records of every tick, so SCC tests can
+// check the channels tick by tick.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 
+#include "replay/record_history.h"
 #include "replay/replay.h"
 #include "replay/snapshot_tables.h"
 #include "song/run_settings.h"
@@ -34,20 +36,21 @@ struct SccRun {
   SampleKit kit;
   RunSettings settings;
   SnapshotTables ticks{256};
+  RecordHistory history;
 
   const SccChannel& channel(uint32_t tick, int ch = 0) const {
-    return ticks.scc_channel_log.at(tick, ch);
+    return history.scc_channel.at(tick)[ch];
   }
   const SccTickFlags& flags(uint32_t tick, int ch = 0) const {
-    return ticks.scc_tick_flags_log.at(tick, ch);
+    return history.scc_flags.at(tick)[ch];
   }
   const SccSampleTick& sample_tick(uint32_t tick, int ch = 0) const {
     return ticks.scc_sample_tick_log.at(tick, ch);
   }
   const SccSampleEvents& sample_events(uint32_t tick, int ch = 0) const {
-    return ticks.scc_sample_events_log.at(tick, ch);
+    return history.scc_sample_events.at(tick)[ch];
   }
-  const SccRegisters& registers(uint32_t tick) const { return ticks.scc_registers_log.at(tick); }
+  const SccRegisters& registers(uint32_t tick) const { return history.scc_registers.at(tick); }
   uint32_t period(uint32_t tick, int ch = 0) const {
     const SccRegisters& r = registers(tick);
     return r.period[ch][0] | (uint32_t(r.period[ch][1]) << 8);
@@ -69,7 +72,7 @@ inline std::unique_ptr<SccRun> play_scc(const SongDescription& description,
   if (kit) {
     EXPECT_TRUE(parse_kit_into(*kit, run->kit));
   }
-  replay(run->song, run->kit, run->settings, run->ticks);
+  replay(run->song, run->kit, run->settings, run->ticks, &run->history);
   return run;
 }
 
