@@ -29,7 +29,7 @@ for target in "${targets[@]}"; do
   # the fuzzer's own report go to standard error, kept in the log.
   # Run inside the target's scratch folder: parallel workers write their logs where they run.
   (cd "$scratch/$target" && exec "$root/build/fuzz/fuzz/${target}_fuzzer" corpus \
-    "$root/fuzz/corpus/$target" -dict="$root/fuzz/zbl.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+    "$root/fuzz/corpus/$target" -dict="$root/fuzz/zbl.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -close_fd_mask=1 -print_final_stats=1 "${parallel[@]}" \
     -artifact_prefix="$scratch/$target/" >"$scratch/$target/log" 2>&1) &
   pids+=($!)
