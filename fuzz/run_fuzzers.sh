@@ -16,8 +16,11 @@ jobs=${2:-1}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
-parallel=()
-[ "$jobs" -gt 1 ] && parallel=(-jobs="$jobs" -workers="$jobs")
+# Messages on standard output (one "Okido!" per file written) are closed off; findings and the
+# fuzzer's own report go to standard error, kept in the log.
+options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=1
+         -print_final_stats=1)
+[ "$jobs" -gt 1 ] && options+=(-jobs="$jobs" -workers="$jobs")
 shopt -s nullglob
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/convzbl-fuzz-XXXXXX")
@@ -25,13 +28,10 @@ targets=(conversion song_parser kit_parser)
 pids=()
 for target in "${targets[@]}"; do
   mkdir -p "$scratch/$target/corpus"
-  # Messages on standard output (one "Okido!" per file written) are closed off; findings and
-  # the fuzzer's own report go to standard error, kept in the log.
   # Run inside the target's scratch folder: parallel workers write their logs where they run.
   (cd "$scratch/$target" && exec "$root/build/fuzz/fuzz/${target}_fuzzer" corpus \
-    "$root/fuzz/corpus/$target" -dict="$root/fuzz/zbl.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -close_fd_mask=1 -print_final_stats=1 "${parallel[@]}" \
-    -artifact_prefix="$scratch/$target/" >"$scratch/$target/log" 2>&1) &
+     "$root/fuzz/corpus/$target" -dict="$root/fuzz/zbl.dict" "${options[@]}" \
+     -artifact_prefix="$scratch/$target/" >"$scratch/$target/log" 2>&1) &
   pids+=($!)
 done
 
@@ -43,10 +43,12 @@ for i in "${!targets[@]}"; do
   # totals add up the workers' logs.
   logs=("$scratch/$target"/fuzz-*.log)
   [ ${#logs[@]} -gt 0 ] || logs=("$scratch/$target/log")
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "${logs[@]}" | awk '{s += $1} END {print s + 0}')
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "${logs[@]}" |
+         awk '{s += $1} END {print s + 0}')
   echo "fuzz $target: $result, $runs runs in ${seconds}s"
   if [ "$result" = FAILED ]; then
-    grep -h -E "ERROR|SUMMARY|Test unit written" "$scratch/$target/log" "${logs[@]}" | sort -u | head -20 || true
+    grep -h -E "ERROR|SUMMARY|Test unit written" "$scratch/$target/log" "${logs[@]}" |
+      sort -u | head -20 || true
   fi
 done
 echo "fuzz scratch folder: $scratch"
