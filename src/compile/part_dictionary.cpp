@@ -146,6 +146,9 @@ void share_tails(CodeLengthRule code_length, StreamTables& stream) {
     const int32_t length_k = stream.part_length[k];
     const int32_t tail = aligned_tail(stream, code_length, j, match.count);
     if ((tail == length_j && tail == length_k) || tail < kMinReferencedBytes) continue;
+    // The routine reads a code's operands in place, never through a jump: the tail must
+    // start on a code of k as well, or k's last code would read the jump as its operand.
+    if (!on_code_boundary(stream, code_length, k, length_k - tail)) continue;
 
     // When the tail lies in bytes that j borrowed itself, follow the borrowing to the part
     // that holds them, so the jump lands in bytes that are written out.

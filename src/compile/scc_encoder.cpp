@@ -90,16 +90,23 @@ int32_t scc_tick_item(const SnapshotTables& ticks, const SccDeltas& deltas, int 
   int32_t command = 0;
   int32_t kind_changed = 0;
   if (ticks.scc_sample_tick_log.at(tick, channel).kind != 0) {
-    // Later events override earlier ones: a start and a stop in one tick is a stop, but the
-    // tick keeps the full code the start asked for.
+    // A start and a stop in one tick is a stop, but the tick keeps the full code the start
+    // asked for. A speed set in the same tick as either is not written on its own: the
+    // start's byte carries the speed, and a stopped sample has none; writing the speed in
+    // their place lost the start or the stop.
     const SccSampleEvents& events = ticks.scc_sample_events_log.at(tick, channel);
     if (events.started) {
       command = kSccSampleStart;
       code = kSccTickFull;
     }
     if (events.stopped) command = kSccSampleStop;
-    if (events.speed_set) command = kSccSampleSpeed;
+    if (events.speed_set && command == 0) command = kSccSampleSpeed;
     if (events.kind_changed) kind_changed = kSccKindChangedBit;
+  } else if (tick > 0 && ticks.scc_sample_events_log.at(tick, channel).started) {
+    // An instrument sample (kind 0) replacing a sample the routine plays from its file: the
+    // new one travels as waveform loads, so the old one must be stopped here.
+    const SccSampleTick& before = ticks.scc_sample_tick_log.at(tick - 1, channel);
+    if (before.state != 0 && before.kind != 0) command = kSccSampleStop;
   }
   return code + 4 * command + kind_changed;
 }

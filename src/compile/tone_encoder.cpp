@@ -60,6 +60,16 @@ Status too_long(const Segment& segment) {
                       " bytes");
 }
 
+// Whether the tone sounds somewhere in the segment that ends just before `first`. Where it
+// does not, that segment carried no periods, so the replay routine still holds an older one.
+bool previous_segment_heard_tone(const SnapshotTables& ticks, int k, uint32_t first) {
+  for (uint32_t t = first; t-- > 0;) {
+    if (ticks.psg_channel_log.at(t, k).mixer_mode & 1) return true;
+    if (ticks.position_start_log.at(t) || tone_cut(ticks, k, t)) return false;
+  }
+  return true;  // the song's first segment: the routine starts from period 0, as the deltas do
+}
+
 }  // namespace
 
 bool tone_cut(const SnapshotTables& ticks, int channel, uint32_t tick) {
@@ -104,6 +114,9 @@ Status encode_tone_segment(const SnapshotTables& ticks, const ToneDeltas& deltas
   for (int32_t i = 0; i < length && !tone_heard; ++i) {
     tone_heard = (ticks.psg_channel_log.at(first + i, k).mixer_mode & 1) != 0;
   }
+  // Period changes during a silent-tone segment were not written, so the first tick here
+  // gives the whole period rather than a change from one the routine never received.
+  const bool period_known = !tone_heard || previous_segment_heard_tone(ticks, k, first);
   std::array<uint8_t, kSegmentTickLimit> items;
   for (int32_t i = 0; i < length; ++i) {
     const uint32_t t = first + i;
@@ -115,6 +128,7 @@ Status encode_tone_segment(const SnapshotTables& ticks, const ToneDeltas& deltas
     } else {
       item = volume_delta != 0 ? kVolumeOnly : kRest;
     }
+    if (i == 0 && !period_known) item = uint8_t((item & ~3) | kFull);
     if (deltas.mixer_change.at(t, k) != kNoMixerChange) item |= kMixerChangeBit;
     items[i] = item;
   }

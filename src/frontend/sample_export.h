@@ -1,7 +1,11 @@
 #pragma once
 // Writes the kit samples a song used as raw files, one per sample, named after the kit.
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/status.h"
 #include "frontend/file_system.h"
@@ -10,6 +14,11 @@
 #include "song/sample_kit.h"
 
 namespace convzbl {
+
+// The contents of the files export_samples writes, by sample number; none where no file is
+// written.
+using ExportedSamples = std::array<std::optional<std::vector<uint8_t>>, 16>;
+ExportedSamples exported_samples(const RunSettings& settings, const SampleKit& kit);
 
 // Nothing is written in sound-effect mode, for a kit that is not valid, or when the song
 // started no sample. Otherwise sample j is written when it was used and is not an

@@ -14,8 +14,9 @@ constexpr uint32_t kMarker = 0x100;
 constexpr uint8_t kMarkerByte = 64;
 constexpr uint8_t kEndByte = 16;
 
-// Periods start at -1, so the first tick with the tone (or envelope) on always sends its
-// low byte, and its high byte too because -1 has the high byte 255 that no period reaches.
+// Periods start at -1, so the first tick with the tone (or envelope) on always sends both
+// bytes: the routine's register holds nothing of this effect yet. (An envelope period can
+// have the high byte 255, so that byte is not compared with the -1.)
 struct PsgEffectState {
   int32_t volume = -1;
   int32_t tone_period = -1;
@@ -30,7 +31,7 @@ enum class PeriodStep { off, same, low_byte, both_bytes };
 PeriodStep period_step(bool on, int32_t period, int32_t& previous) {
   if (!on) return PeriodStep::off;
   if (period == previous) return PeriodStep::same;
-  const bool high_changed = ((period >> 8) & 0xFF) != ((previous >> 8) & 0xFF);
+  const bool high_changed = previous < 0 || ((period >> 8) & 0xFF) != ((previous >> 8) & 0xFF);
   previous = period;
   return high_changed ? PeriodStep::both_bytes : PeriodStep::low_byte;
 }

@@ -171,13 +171,14 @@ TEST(TailSharing, AlignsToACodeBoundaryOfTheEarlierPart) {
        true,
        0,
        1},
-      // The split point lies inside the later part's full code 06 14 24; the match is kept.
+      // The split point lies inside the later part's full code 06 14 24: the replay routine
+      // would read the jump as that code's operands, so nothing is shared.
       {"split inside a code of the later part",
        {0x14, 0x24, 0x34, 0x44},
        {0x06, 0x14, 0x24, 0x34, 0x44},
-       true,
+       false,
        0,
-       1},
+       0},
   };
   for (const TailCase& c : cases) {
     StreamTables stream(kSccStreamLimits);
@@ -231,71 +232,64 @@ TEST(TailSharing, NoStreamRuleMeansNoSharing) {
   EXPECT_EQ(stream.part_refs[0], 1);
 }
 
-// f = 24 34 44 54 64; j = 74 06 A4 24 34 44 54 64 borrows all of f, keeping 74 06 A4 itself.
-// k = 84 A4 24 34 44 54 64 has its longest tail with j (6 bytes); aligned to j's codes
-// (74 | 06 A4 24 | 34 ...) the tail is 34 44 54 64 at offset 4 of j, which lies in what j
-// borrowed: those bytes are f's from offset 1.
-TEST(TailSharing, ATailInsideABorrowedTailGoesToTheOwnerOfTheBytes) {
+// f = 24 34 44 54 64; j = 74 06 A4 24 34 44 54 64 would borrow all of f, but f starts inside
+// j's full code 06 A4 24, so j keeps its bytes. k = 84 A4 24 34 44 54 64 has its longest
+// tail with j (6 bytes); aligned to j's codes (74 | 06 A4 24 | 34 ...) it is 34 44 54 64 at
+// offset 4 of j, where j's own bytes hold it.
+TEST(TailSharing, ATailAlignedIntoAPartThatKeepsItsBytesJumpsThere) {
   StreamTables stream(kSccStreamLimits);
   store_parts(stream, {{0x24, 0x34, 0x44, 0x54, 0x64},
                        {0x74, 0x06, 0xA4, 0x24, 0x34, 0x44, 0x54, 0x64},
                        {0x84, 0xA4, 0x24, 0x34, 0x44, 0x54, 0x64}});
   build_dictionary(stream);
+  EXPECT_EQ(stream.share_flag[1], 0);
+  ASSERT_EQ(stream.share_flag[2], 1);
+  EXPECT_EQ(stream.share_part[2], 1);
+  EXPECT_EQ(stream.share_offset[2], 4);
+  EXPECT_EQ(stream.own_length[2], 3);
+  EXPECT_EQ(stream.part_refs[0], 1);
+  EXPECT_EQ(stream.part_refs[1], 2);
+}
+
+// The borrowing is followed to the part that holds the bytes. f = 14 24 34 44 54 64 74 84;
+// j1 = 06 A4 B4 + f keeps its full code 06 A4 B4. k = 94 A4 B4 + f has its longest tail with
+// j1 (10 bytes); aligned past j1's full code it starts at offset 3 of j1, which is j1's
+// borrowed tail: offset 0 of f.
+TEST(TailSharing, ATailFollowsABorrowingChainToTheLastOwner) {
+  StreamTables stream(kSccStreamLimits);
+  const Bytes f = {0x14, 0x24, 0x34, 0x44, 0x54, 0x64, 0x74, 0x84};
+  Bytes j1 = {0x06, 0xA4, 0xB4};
+  j1.insert(j1.end(), f.begin(), f.end());
+  Bytes k = {0x94, 0xA4, 0xB4};
+  k.insert(k.end(), f.begin(), f.end());
+  store_parts(stream, {f, j1, k});
+  build_dictionary(stream);
   ASSERT_EQ(stream.share_flag[1], 1);
   EXPECT_EQ(stream.share_part[1], 0);
-  EXPECT_EQ(stream.share_offset[1], 0);
   EXPECT_EQ(stream.own_length[1], 3);
   ASSERT_EQ(stream.share_flag[2], 1);
   EXPECT_EQ(stream.share_part[2], 0);
-  EXPECT_EQ(stream.share_offset[2], 1);
+  EXPECT_EQ(stream.share_offset[2], 0);
   EXPECT_EQ(stream.own_length[2], 3);
   EXPECT_EQ(stream.part_refs[0], 3);
   EXPECT_EQ(stream.part_refs[1], 1);
 }
 
-// The borrowing is followed as far as it goes. f = 14 24 34 44 54 64 74 84; j1 = 06 A4 + f
-// keeps 06 A4; j2 = 0E D4 + j1 keeps 0E D4. k = 94 D4 + j1 has its longest tail with j2
-// (11 bytes); aligned past j2's code 0E D4 06 A4 it starts at offset 4 of j2, which is
-// offset 2 of j1, which is j1's borrowed tail: offset 0 of f.
-TEST(TailSharing, ATailFollowsABorrowingChainToTheLastOwner) {
-  StreamTables stream(kSccStreamLimits);
-  const Bytes f = {0x14, 0x24, 0x34, 0x44, 0x54, 0x64, 0x74, 0x84};
-  Bytes j1 = {0x06, 0xA4};
-  j1.insert(j1.end(), f.begin(), f.end());
-  Bytes j2 = {0x0E, 0xD4};
-  j2.insert(j2.end(), j1.begin(), j1.end());
-  Bytes k = {0x94, 0xD4};
-  k.insert(k.end(), j1.begin(), j1.end());
-  store_parts(stream, {f, j1, j2, k});
-  build_dictionary(stream);
-  ASSERT_EQ(stream.share_flag[1], 1);
-  EXPECT_EQ(stream.share_part[1], 0);
-  EXPECT_EQ(stream.own_length[1], 2);
-  ASSERT_EQ(stream.share_flag[2], 1);
-  EXPECT_EQ(stream.share_part[2], 1);
-  EXPECT_EQ(stream.share_offset[2], 0);
-  EXPECT_EQ(stream.own_length[2], 2);
-  ASSERT_EQ(stream.share_flag[3], 1);
-  EXPECT_EQ(stream.share_part[3], 0);
-  EXPECT_EQ(stream.share_offset[3], 0);
-  EXPECT_EQ(stream.own_length[3], 4);
-  EXPECT_EQ(stream.part_refs[0], 3);
-  EXPECT_EQ(stream.part_refs[1], 2);
-  EXPECT_EQ(stream.part_refs[2], 1);
-}
-
-// As above with f = 26 34 44 54 64: offset 1 of f lies inside its first code (26 34 44), so
-// no entry can be placed there and k keeps its bytes.
-TEST(TailSharing, ATailThatWouldEnterInsideACodeOfItsOwnerIsNotShared) {
+// The tail must start on a code of the part that shares it too: the replay routine reads a
+// code's operands in place, so a jump in their place would be read as one. f = 26 34 44 54
+// 64; part 1 = 74 06 A4 + f matches all of f, but f starts inside its full code 06 A4 26;
+// part 2 = 84 A4 + f matches 6 bytes of part 1, aligned to 34 44 54 64, which starts inside
+// its own full code 26 34 44. Neither shares.
+TEST(TailSharing, ATailStartingInsideACodeOfEitherPartIsNotShared) {
   StreamTables stream(kSccStreamLimits);
   store_parts(stream, {{0x26, 0x34, 0x44, 0x54, 0x64},
                        {0x74, 0x06, 0xA4, 0x26, 0x34, 0x44, 0x54, 0x64},
                        {0x84, 0xA4, 0x26, 0x34, 0x44, 0x54, 0x64}});
   build_dictionary(stream);
-  EXPECT_EQ(stream.share_flag[1], 1);
+  EXPECT_EQ(stream.share_flag[1], 0);
   EXPECT_EQ(stream.share_flag[2], 0);
   EXPECT_EQ(stream.own_length[2], 7);
-  EXPECT_EQ(stream.part_refs[0], 2);
+  EXPECT_EQ(stream.part_refs[0], 1);
   EXPECT_EQ(stream.part_refs[1], 1);
 }
 

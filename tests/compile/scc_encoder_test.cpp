@@ -232,7 +232,8 @@ TEST(SccEncoder, SampleCommands) {
          s.channel(1).wave_speed = 8;
        },
        {0x6C, 0x74, 0x10}},
-      {"stop, speed 2 and kind change in one tick: the speed wins, after the kind change",
+      // The stop must reach the routine; a speed for a stopped sample means nothing.
+      {"stop, speed 2 and kind change in one tick: the stop wins, after the kind change",
        [](SccScene& s) {
          s.sound(0, 0x234, 9);
          s.sample(1) = {0x25, 1};
@@ -241,7 +242,16 @@ TEST(SccEncoder, SampleCommands) {
          s.events(1).kind_changed = 1;
          s.channel(1).wave_speed = 2;
        },
-       {0x1C, 0x4C, 0x18}},
+       {0x1C, 0x0C, 0x18}},
+      {"start and speed in one tick: the start, whose byte carries the speed",
+       [](SccScene& s) {
+         s.sound(0, 0x234, 9);
+         s.sample(1) = {0x25, 1};
+         s.events(1).started = 1;
+         s.events(1).speed_set = 1;
+         s.channel(1).wave_speed = 4;
+       },
+       {0x2E, 0x34, 0x09, 0x2A, 0x10}},
       {"kind changed from 2 to 1",
        [](SccScene& s) {
          s.sound(0, 0x234, 9);

@@ -88,10 +88,11 @@ TEST(PsgEffectEncoder, NoiseAndEnvelopeCodes) {
   EXPECT_EQ(encode(ticks, 5), expected);
 }
 
-TEST(PsgEffectEncoder, EnvelopeStartsFromHighByte255AndOnlyRunningEnvelopesCount) {
+TEST(PsgEffectEncoder, FirstEnvelopeSendsBothBytesAndOnlyRunningEnvelopesCount) {
   // Tick 0 has the envelope off: neither its period nor its shape becomes the previous one.
-  // Tick 1 turns it on with a period whose high byte is 255, which the starting period -1
-  // already has, so only the low byte is sent; the shape 8 differs from the starting 255.
+  // Tick 1 turns it on with a period whose high byte is 255: both bytes are sent, since the
+  // routine's register holds nothing of this effect yet (sending only the low byte left the
+  // high byte to whatever the register held); the shape 8 differs from the starting 255.
   SnapshotTables ticks(3);
   clear_ticks(ticks, 3);
   const int periods[3] = {0xFF20, 0xFF20, 0x0020};
@@ -102,9 +103,10 @@ TEST(PsgEffectEncoder, EnvelopeStartsFromHighByte255AndOnlyRunningEnvelopesCount
   }
   const Bytes expected = {0x01,
                           16,  // volume only
-                          (1 << 5) | 0x80,
+                          (3 << 5) | 0x80,
                           0x20,
-                          8,  // low byte and shape
+                          0xFF,
+                          8,  // both bytes and shape
                           3 << 5,
                           0x20,
                           0x00,  // high byte changed: both bytes

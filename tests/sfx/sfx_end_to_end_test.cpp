@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/kit_builder.h"
+#include "support/round_trip.h"
 #include "support/run_program.h"
 #include "support/song_builder.h"
 #include "support/temp_dir.h"
@@ -43,6 +44,8 @@ std::string converted(const SongDescription& bank, const std::vector<std::string
   const ProgramRun run = run_program(dir, CONVZBL_BINARY, args);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, kBanner + "Okido!\n");
+  const WrittenModule written = written_module(dir, args);
+  EXPECT_TRUE(plays_as_song(bank, kit, args, &written));
   if (files) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
       files->insert(entry.path().filename().string());

@@ -5,7 +5,8 @@
 //   const std::string module = converted(song, "tune.sng", {"-m"});
 //
 // The kit, when given, is written as kit.smp and passed as the second argument. A run that
-// does not end with status 0 fails the calling test.
+// does not end with status 0 fails the calling test, and so does a module that does not play
+// what the song plays (the written module and sample files are decoded and compared).
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "support/kit_builder.h"
+#include "support/round_trip.h"
 #include "support/run_program.h"
 #include "support/song_builder.h"
 #include "support/temp_dir.h"
@@ -32,6 +34,10 @@ inline std::string converted(const SongDescription& song, const std::string& fil
   args.insert(args.end(), options.begin(), options.end());
   const ProgramRun run = run_program(dir, CONVZBL_BINARY, args);
   EXPECT_EQ(run.status, 0) << run.output;
+  if (run.status == 0) {
+    const WrittenModule written = written_module(dir, args);
+    EXPECT_TRUE(plays_as_song(song, kit, args, &written)) << file_name;
+  }
   const Bytes bytes = read_file(dir.file(file_name + ".i"));
   return std::string(bytes.begin(), bytes.end());
 }

@@ -60,6 +60,10 @@ void reference_share_tails(CodeLengthRule code_length, StreamTables& stream) {
       tail = length_j - boundary;
     }
     if ((tail == length_j && tail == length_k) || tail < 4 || stream.part_same[k] != k) continue;
+    // The split must start a code of k as well.
+    int32_t split = 0;
+    while (split < length_k - tail) split += code_length(part_data(stream, k)[split]);
+    if (split != length_k - tail) continue;
     int32_t owner = j;
     int32_t offset = length_j - tail;
     while (stream.share_flag[owner] != 0 && offset >= stream.own_length[owner]) {

@@ -51,6 +51,13 @@ int wave_lookup(const WaveTables& waves, const uint8_t* wave32) {
   return entry - 1;
 }
 
+bool register_wave_loaded(const SnapshotTables& ticks, uint32_t t, int ch) {
+  if (ticks.scc_tick_flags_log.at(t, ch).wave_loaded != 0) return true;
+  static constexpr uint8_t kStartImage[kWaveBytes] = {};  // the image starts all zero
+  const uint8_t* before = t > 0 ? ticks.scc_registers_log.at(t - 1).wave[ch] : kStartImage;
+  return std::memcmp(before, ticks.scc_registers_log.at(t).wave[ch], kWaveBytes) != 0;
+}
+
 void collect_waveforms(const SnapshotTables& ticks, WaveTables& waves) {
   for (Waveform& entry : waves.wave_table) entry.fill(0);
   waves.wave_count = 0;
@@ -58,7 +65,7 @@ void collect_waveforms(const SnapshotTables& ticks, WaveTables& waves) {
   waves.wave_index_count = 0;
   for (int ch = 0; ch < kSccChannels; ++ch) {
     for (uint32_t t = 0; t < ticks.tick_count; ++t) {
-      if (ticks.scc_tick_flags_log.at(t, ch).wave_loaded == 0) continue;
+      if (!register_wave_loaded(ticks, t, ch)) continue;
       const uint8_t* wave32 = ticks.scc_registers_log.at(t).wave[ch];
       const int slot = find_slot(waves, wave32);
       if (waves.wave_index[slot] != 0 || waves.wave_count == kMaxWaves) continue;

@@ -11,6 +11,10 @@
 
 namespace convzbl {
 
+// Whether register channel ch receives a waveform in tick t: its own load, or a load of
+// the channel it is linked to, which changes its register waveform without its own flag.
+bool register_wave_loaded(const SnapshotTables& ticks, uint32_t t, int ch);
+
 // Gathers every waveform a channel loads, channel 0 over the whole song first, then the new
 // ones of channel 1 and so on. Waveforms beyond the table's 512 entries are left out.
 void collect_waveforms(const SnapshotTables& ticks, WaveTables& waves);
@@ -31,5 +35,7 @@ Status build_wave_lists(const SnapshotTables& ticks, const PositionTable& positi
 // Lowers the amplitude of every collected waveform for reduction level 1..8; other levels
 // leave the table alone.
 void scale_waveforms(WaveTables& waves, int scc_level);
+// One waveform byte as scale_waveforms leaves it; other levels keep it.
+uint8_t scaled_wave_sample(uint8_t sample, int scc_level);
 
 }  // namespace convzbl

@@ -26,4 +26,9 @@ void scale_waveforms(WaveTables& waves, int scc_level) {
   index_waveforms(waves);
 }
 
+uint8_t scaled_wave_sample(uint8_t sample, int scc_level) {
+  if (scc_level < 1 || scc_level > 8) return sample;
+  return scaled_sample(sample, kWaveFactor[scc_level - 1]);
+}
+
 }  // namespace convzbl

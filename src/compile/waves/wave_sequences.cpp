@@ -6,17 +6,17 @@ namespace convzbl {
 
 namespace {
 
+// A waveform loaded while the channel is silent is recorded at its first audible tick,
+// and only when it differs from the one recorded last. That tick may lie in a later
+// position, so `pending` carries over from one position of the channel to the next.
 void build_one_sequence(const SnapshotTables& ticks, const WaveTables& waves,
-                        const WaveListInfo& info, int32_t* seq) {
+                        const WaveListInfo& info, int32_t* seq, bool& pending) {
   const int ch = info.channel;
   int32_t last = -1;
-  // A waveform loaded while the channel is silent is recorded at its first audible tick,
-  // and only when it differs from the one recorded last.
-  bool pending = false;
   for (int32_t k = 0; k < info.tick_count; ++k) {
     const uint32_t t = uint32_t(info.first_tick + k);
     const SccRegisters& registers = ticks.scc_registers_log.at(t);
-    const bool loaded = ticks.scc_tick_flags_log.at(t, ch).wave_loaded != 0;
+    const bool loaded = register_wave_loaded(ticks, t, ch);
     if (registers.volume[ch] == 0) {
       if (loaded) pending = true;
       continue;
@@ -51,10 +51,11 @@ void build_wave_sequences(const SnapshotTables& ticks, const PositionTable& posi
     for (int k = 0; k < kWaveSeqTicks; ++k) seq[k] = -1;
   }
   for (int ch = 0; ch < kSccChannels; ++ch) {
+    bool pending = false;
     for (int p = 0; p < pn; ++p) {
       const int n = ch * pn + p;
       waves.wave_list_info[n] = {p, positions.pos_start[p], positions.pos_length[p], ch};
-      build_one_sequence(ticks, waves, waves.wave_list_info[n], waves.seq(n));
+      build_one_sequence(ticks, waves, waves.wave_list_info[n], waves.seq(n), pending);
     }
   }
 }

@@ -17,6 +17,7 @@ void scc_retrigger_instrument(SccState& scc, const SampleKit& kit, int ch) {
   const uint8_t recall = scc.sample_recall[ch];
   if (recall == 0) return;
   scc.sample_pos[ch] = kit.start[recall & 15];
+  scc.sample_before_start[ch] = scc.sample_state[ch];
   scc.sample_state[ch] = recall;
   scc.sample_events[ch].started = 1;
 }
@@ -24,8 +25,9 @@ void scc_retrigger_instrument(SccState& scc, const SampleKit& kit, int ch) {
 void scc_stop_sample(SccState& scc, int ch) {
   SccSampleEvents& events = scc.sample_events[ch];
   if (events.started) {
+    // The start never plays; a sample it replaced is still playing and is stopped below.
     events.started = 0;
-    scc.sample_state[ch] = 0;
+    scc.sample_state[ch] = scc.sample_before_start[ch];
   }
   if (scc.sample_state[ch] != 0) events.stopped = 1;
   scc.sample_state[ch] = 0;

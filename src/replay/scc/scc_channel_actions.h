@@ -14,7 +14,7 @@ namespace convzbl {
 void scc_retrigger_instrument(SccState& scc, const SampleKit& kit, int ch);
 
 // Stops the channel's sample and forgets it; a sample started in this same tick is
-// withdrawn without a stopped event.
+// withdrawn without a stopped event, but a sample that start replaced gets one.
 void scc_stop_sample(SccState& scc, int ch);
 
 // A waveform byte selects the channel's waveform by hand, which ends the instrument and the

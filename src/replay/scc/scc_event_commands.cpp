@@ -194,6 +194,7 @@ void play_sample(SccEventReader& ev) {
   c.wave_speed = r;
   const uint8_t state = unscaled | 0x60 | n;
   scc.sample_recall[ev.ch] = state;
+  scc.sample_before_start[ev.ch] = scc.sample_state[ev.ch];
   scc.sample_state[ev.ch] = state;
   scc.sample_pos[ev.ch] = ev.context.kit.start[n];
   scc.sample_events[ev.ch].started = 1;

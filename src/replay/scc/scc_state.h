@@ -22,6 +22,9 @@ struct SccState {
 
   uint8_t sample_state[kSccChannels];
   uint8_t sample_recall[kSccChannels];
+  // sample_state just before this tick's sample start, so that withdrawing the start stops
+  // the sample that was playing before it.
+  uint8_t sample_before_start[kSccChannels];
   uint32_t sample_pos[kSccChannels];
   uint32_t sample_rate[kSccChannels];
   uint8_t previous_note;  // valid only while one event is decoded

@@ -45,16 +45,18 @@ TEST(WaveCollectionTest, ChannelOrderThenFirstAppearance) {
   log.load(3, 0, 11);
   log.load(5, 0, 10);
   log.load(6, 2, 11);
-  // A register waveform without the load flag is not collected.
+  // A register waveform that changes without the channel's load flag came through a wave
+  // link from another channel's load: it is collected too.
   std::memcpy(log.ticks.scc_registers_log.at(7).wave[3], numbered_wave(13).data(), kWaveBytes);
   auto waves = new_tables();
   collect_waveforms(log.ticks, *waves);
-  ASSERT_EQ(waves->wave_count, 3);
+  ASSERT_EQ(waves->wave_count, 4);
   EXPECT_EQ(waves->wave_table[0], numbered_wave(11));
   EXPECT_EQ(waves->wave_table[1], numbered_wave(10));
   EXPECT_EQ(waves->wave_table[2], numbered_wave(12));
+  EXPECT_EQ(waves->wave_table[3], numbered_wave(13));
   EXPECT_EQ(wave_lookup(*waves, numbered_wave(12).data()), 2);
-  EXPECT_EQ(wave_lookup(*waves, numbered_wave(13).data()), -1);
+  EXPECT_EQ(wave_lookup(*waves, numbered_wave(14).data()), -1);
 }
 
 TEST(WaveCollectionTest, TableKeepsTheFirst512) {

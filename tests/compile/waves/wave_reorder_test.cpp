@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -101,8 +102,12 @@ TEST(WaveReorderTest, ContinuityDecidesWhetherAJumpBecomesAStep) {
        false},
       {"jump target runs to the end",
        [](WaveTicks& log) {
-         log.ticks.scc_tick_flags_log.at(3, 1).wave_loaded = 0;
-         log.ticks.scc_tick_flags_log.at(4, 1).wave_loaded = 0;
+         // No load at ticks 3 and 4: the register keeps the waveform of tick 2.
+         for (uint32_t t = 3; t <= 4; ++t) {
+           log.ticks.scc_tick_flags_log.at(t, 1).wave_loaded = 0;
+           std::memcpy(log.ticks.scc_registers_log.at(t).wave[1],
+                       log.ticks.scc_registers_log.at(2).wave[1], kWaveBytes);
+         }
        },
        false},
   };

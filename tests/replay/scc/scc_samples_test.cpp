@@ -134,8 +134,9 @@ TEST(SccSamples, SampleStopByAnEvent) {
       {"waveform byte", masked_event(2, 0x20, {3}), 0, 1},
       {"p1 = 16", masked_event(2, 0x40, {16}), 0, 1},
       {"instrument", masked_event(2, 0x80, {0x00}), 0, 1},
-      // The new note restarts the recalled sample, and the waveform byte withdraws that.
-      {"restart withdrawn", masked_event(2, 0x30, {3, 49}), 0, 0},
+      // The new note restarts the recalled sample and the waveform byte withdraws that start;
+      // the sample still playing from row 0 is stopped with an event, so the module stops it.
+      {"restart withdrawn", masked_event(2, 0x30, {3, 49}), 0, 1},
       {"replaced by a new sample", masked_event(2, 0xC0, {kPlaySample, 0}), 1, 0},
   };
   for (const auto& c : cases) {

@@ -1,0 +1,62 @@
+#include "support/round_trip.h"
+
+#include <memory>
+
+#include "frontend/check_run.h"
+#include "frontend/command_line.h"
+#include "frontend/conversion_run.h"
+#include "frontend/sample_export.h"
+#include "song/kit_parser.h"
+#include "song/song_parser.h"
+
+namespace convzbl::testing {
+
+::testing::AssertionResult plays_as_song(const SongDescription& song, const KitDescription* kit,
+                                         const std::vector<std::string>& args,
+                                         const WrittenModule* written, CheckOutcome* outcome_out) {
+  auto conversion = std::make_unique<Conversion>();
+  Conversion& c = *conversion;
+  c.settings = parse_command_line(args);
+  if (kit != nullptr) {
+    const Status status = parse_kit(build_kit(*kit), c.kit);
+    if (!status.is_ok()) return ::testing::AssertionFailure() << status.message();
+  }
+  SongVerdict verdict = SongVerdict::rejected;
+  Status status = parse_song(build_song(song), c.song, verdict);
+  if (!status.is_ok()) return ::testing::AssertionFailure() << status.message();
+  if (verdict != SongVerdict::accepted) return ::testing::AssertionFailure() << "song rejected";
+  status = run_conversion(c);
+  if (!status.is_ok()) return ::testing::AssertionFailure() << "conversion: " << status.message();
+
+  const std::string text =
+      written != nullptr
+          ? written->text
+          : std::string(reinterpret_cast<const char*>(c.output.data()), c.output.output_length());
+  const SampleFiles samples =
+      written != nullptr ? written->samples : exported_samples(c.settings, c.kit);
+  CheckOutcome local;
+  CheckOutcome& outcome = outcome_out != nullptr ? *outcome_out : local;
+  status = check_module(c, text, samples, outcome);
+  if (!status.is_ok()) return ::testing::AssertionFailure() << "decoding: " << status.message();
+  if (outcome.difference) {
+    return ::testing::AssertionFailure() << describe(*outcome.difference);
+  }
+  return ::testing::AssertionSuccess() << outcome.ticks << " ticks match";
+}
+
+WrittenModule written_module(const TempDir& dir, const std::vector<std::string>& args) {
+  const RunSettings settings = parse_command_line(args);
+  WrittenModule module;
+  const std::vector<uint8_t> text = read_file(dir.file(output_file_name(settings.song_file)));
+  module.text.assign(text.begin(), text.end());
+  if (!settings.kit_file.empty()) {
+    const std::string base = kit_base_name(settings.kit_file);
+    for (int j = 0; j < 16; ++j) {
+      const std::string name = dir.file(sample_file_name(base, j));
+      if (std::filesystem::exists(name)) module.samples[j] = read_file(name);
+    }
+  }
+  return module;
+}
+
+}  // namespace convzbl::testing
