@@ -24,13 +24,16 @@ options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -close_fd_mas
 shopt -s nullglob
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/convzbl-fuzz-XXXXXX")
-targets=(conversion song_parser kit_parser)
+targets=(conversion song_parser kit_parser module_decoder)
 pids=()
 for target in "${targets[@]}"; do
   mkdir -p "$scratch/$target/corpus"
+  # The module decoder reads module text, which has words of its own.
+  dictionary=zbl.dict
+  [ "$target" = module_decoder ] && dictionary=module.dict
   # Run inside the target's scratch folder: parallel workers write their logs where they run.
   (cd "$scratch/$target" && exec "$root/build/fuzz/fuzz/${target}_fuzzer" corpus \
-     "$root/fuzz/corpus/$target" -dict="$root/fuzz/zbl.dict" "${options[@]}" \
+     "$root/fuzz/corpus/$target" -dict="$root/fuzz/$dictionary" "${options[@]}" \
      -artifact_prefix="$scratch/$target/" >"$scratch/$target/log" 2>&1) &
   pids+=($!)
 done

@@ -3,11 +3,18 @@
 // The corpus is small and kept in the repository (fuzz/corpus); rerun this after a change to
 // the demo song or the fuzz input layout.
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "frontend/command_line.h"
+#include "frontend/conversion.h"
+#include "frontend/conversion_run.h"
 #include "fuzz/fuzz_input.h"
+#include "song/kit_parser.h"
+#include "song/song_parser.h"
 #include "support/demo_song.h"
 #include "support/kit_builder.h"
 #include "support/song_builder.h"
@@ -51,6 +58,26 @@ KitDescription small_kit() {
   return kit;
 }
 
+// The module convzbl writes for a song and kit with these options, as the decoder target's
+// input: its mode byte (1 for a sound-effect module, 2 for the sample files), then the text.
+Bytes module_input(const Bytes& song, const Bytes& kit, const std::vector<std::string>& options) {
+  std::vector<std::string> args = {"seed.sng", "seed.smp"};
+  args.insert(args.end(), options.begin(), options.end());
+  auto conversion = std::make_unique<convzbl::Conversion>();
+  conversion->settings = convzbl::parse_command_line(args);
+  convzbl::SongVerdict verdict = convzbl::SongVerdict::rejected;
+  if (!convzbl::parse_kit(kit, conversion->kit).is_ok() ||
+      !convzbl::parse_song(song, conversion->song, verdict).is_ok() ||
+      !convzbl::run_conversion(*conversion).is_ok()) {
+    return {};
+  }
+  const convzbl::OutputBuffer& out = conversion->output;
+  Bytes input(1 + std::size_t{out.output_length()});
+  input[0] = conversion->settings.sfx_mode ? 1 : 2;
+  std::copy(out.data(), out.data() + out.output_length(), input.begin() + 1);
+  return input;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,6 +117,15 @@ int main(int argc, char** argv) {
          {"small", make_fuzz_input(plain, small_samples, small)},
          {"small-options", make_fuzz_input(every_song_option, small_samples, small)},
          {"small-no-kit", make_fuzz_input(FuzzOptions{kHalve}, {}, small)}});
+  }
+  if (error.empty()) {
+    error = write_song_files(
+        root + "/module_decoder",
+        {{"demo.i", module_input(demo, demo_samples, {})},
+         {"demo-waves-ahead.i", module_input(demo, demo_samples, {"-m", "-q", "-p8000"})},
+         {"demo-effects.i", module_input(demo, demo_samples, {"-x"})},
+         {"small.i", module_input(small, small_samples, {"-2", "-o1"})},
+         {"small-effects.i", module_input(small, small_samples, {"-x"})}});
   }
   if (!error.empty()) {
     std::printf("%s\n", error.c_str());
