@@ -1,20 +1,16 @@
 #include "frontend/check_outputs.h"
 
-#include <algorithm>
 
 #include "decode/module_binaries.h"
 #include "decode/portable_source.h"
-#include "frontend/file_io.h"
-#include "output/output_buffer.h"
+#include "frontend/safe_file_writer.h"
 
 namespace convzbl {
 
 namespace {
 
 Status write_bytes(const NamedBytes& file) {
-  OutputBuffer out(std::max<uint32_t>(1, static_cast<uint32_t>(file.bytes.size())));
-  for (const uint8_t byte : file.bytes) out.append(byte);
-  const Status status = write_output_file(file.name, out);
+  const Status status = write_file_safely(file.name, file.bytes);
   if (!status.is_ok()) return Status::fail(status.message() + " (" + file.name + ")");
   return Status::ok();
 }

@@ -4,13 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "frontend/safe_file_writer.h"
+
 namespace convzbl {
-
-namespace {
-
-const char kWriteError[] = "Error writing file!";
-
-}  // namespace
 
 Status load_file(const std::string& name, std::vector<uint8_t>& bytes) {
   std::FILE* file = std::fopen(name.c_str(), "rb");
@@ -33,23 +29,14 @@ Status load_file(const std::string& name, std::vector<uint8_t>& bytes) {
   return Status::ok();
 }
 
-Status write_output_file(const std::string& name, const OutputBuffer& out) {
+Status write_output_file(const std::string& name, const OutputBuffer& out,
+                         FileSystem& file_system) {
   if (out.overflowed()) {
     return Status::fail("Output too large: it passes " + std::to_string(out.capacity()) +
                         " bytes, so " + name + " is not written");
   }
-  std::FILE* file = std::fopen(name.c_str(), "wb");
-  if (file == nullptr) return Status::fail(kWriteError);
-  bool written = std::fwrite(out.data(), 1, out.output_length(), file) == out.output_length();
-  written = std::fflush(file) == 0 && written;
-  written = std::fclose(file) == 0 && written;
-  if (!written) {
-    // A cut-off module would assemble into a broken song; leave nothing rather than that.
-    std::error_code error;
-    if (std::filesystem::is_regular_file(name, error)) std::filesystem::remove(name, error);
-    return Status::fail(kWriteError);
-  }
-  return Status::ok();
+  return write_file_safely(name, std::span<const uint8_t>(out.data(), out.output_length()),
+                           file_system);
 }
 
 }  // namespace convzbl

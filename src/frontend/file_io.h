@@ -1,11 +1,12 @@
 #pragma once
-// Whole-file reading of the inputs and one-piece writing of an output buffer.
+// Whole-file reading of the inputs and writing of an output buffer in one piece.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/status.h"
+#include "frontend/file_system.h"
 #include "output/output_buffer.h"
 
 namespace convzbl {
@@ -15,9 +16,10 @@ namespace convzbl {
 // or cannot be read whole.
 Status load_file(const std::string& name, std::vector<uint8_t>& bytes);
 
-// Writes the buffer's contents to the named file, created or truncated. An overflowed buffer
-// is not written at all. Any failure to create, write or close the file gives
-// "Error writing file!", and a regular file left half-written is removed.
-Status write_output_file(const std::string& name, const OutputBuffer& out);
+// Writes the buffer's contents to the named file through write_file_safely: a failure gives
+// "Error writing file!" and leaves an existing file as it was. An overflowed buffer is not
+// written at all.
+Status write_output_file(const std::string& name, const OutputBuffer& out,
+                         FileSystem& file_system = system_file_system());
 
 }  // namespace convzbl

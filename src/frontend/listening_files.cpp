@@ -5,18 +5,11 @@
 #include "decode/effect_sequence.h"
 #include "decode/vgm_writer.h"
 #include "decode/wav_writer.h"
-#include "frontend/file_io.h"
-#include "output/output_buffer.h"
+#include "frontend/safe_file_writer.h"
 
 namespace convzbl {
 
 namespace {
-
-Status write_bytes(const std::string& name, const std::vector<uint8_t>& bytes) {
-  OutputBuffer out(static_cast<uint32_t>(bytes.size()));
-  for (uint8_t byte : bytes) out.append(byte);
-  return write_output_file(name, out);
-}
 
 std::string seconds(size_t frames, FrameRate rate) {
   char text[32];
@@ -66,7 +59,7 @@ Status write_listening_files(const CheckCommandLine& line, FrameRate rate,
   const std::string rate_text = std::to_string(frames_per_second(rate)) + " Hz";
   if (vgm_file != nullptr) {
     const std::vector<uint8_t> vgm = write_vgm(frames, rate, title);
-    status = write_bytes(*vgm_file, vgm);
+    status = write_file_safely(*vgm_file, vgm);
     if (!status.is_ok()) return status;
     std::string text = wrote(*vgm_file, vgm) + std::to_string(frames.frames.size()) + " ticks at " +
                        rate_text + ", " + seconds(frames.frames.size(), rate);
@@ -75,7 +68,7 @@ Status write_listening_files(const CheckCommandLine& line, FrameRate rate,
   }
   if (wav_file != nullptr) {
     const std::vector<uint8_t> wav = write_wav(frames, rate);
-    status = write_bytes(*wav_file, wav);
+    status = write_file_safely(*wav_file, wav);
     if (!status.is_ok()) return status;
     const size_t played =
         frames.frames.size() + (frames.loop_frame ? frames.frames.size() - *frames.loop_frame : 0);

@@ -21,13 +21,14 @@ ExportedSamples exported_samples(const RunSettings& settings, const SampleKit& k
 }
 
 Status export_samples(const RunSettings& settings, const SampleKit& kit,
-                      const std::string& kit_base_name, OutputBuffer& out) {
+                      const std::string& kit_base_name, OutputBuffer& out,
+                      FileSystem& file_system) {
   const ExportedSamples files = exported_samples(settings, kit);
   for (int j = 0; j < 16; ++j) {
     if (!files[j]) continue;
     out.clear();
     for (const uint8_t byte : *files[j]) out.append(byte);
-    Status status = write_output_file(sample_file_name(kit_base_name, j), out);
+    Status status = write_output_file(sample_file_name(kit_base_name, j), out, file_system);
     if (!status.is_ok()) return status;
     print_line("Okido!");
   }

@@ -4,11 +4,14 @@
 
 #include <filesystem>
 
+#include "support/failing_file_system.h"
 #include "support/temp_dir.h"
 
 namespace convzbl {
 namespace {
 
+using convzbl::testing::FailingFileSystem;
+using convzbl::testing::FileCall;
 using convzbl::testing::read_file;
 using convzbl::testing::TempDir;
 using convzbl::testing::write_file;
@@ -49,7 +52,7 @@ OutputBuffer buffer_with(const std::string& text, uint32_t capacity = 64) {
 
 TEST(FileIo, WritesTheFilledPartOfTheBuffer) {
   TempDir dir;
-  write_file(dir.file("out.i"), std::vector<uint8_t>(100, 'x'));  // truncated, not kept
+  write_file(dir.file("out.i"), std::vector<uint8_t>(100, 'x'));  // replaced whole
   const Status status = write_output_file(dir.file("out.i"), buffer_with("db 0\r\n"));
   ASSERT_TRUE(status.is_ok()) << status.message();
   EXPECT_EQ(read_file(dir.file("out.i")), (std::vector<uint8_t>{'d', 'b', ' ', '0', '\r', '\n'}));
@@ -80,6 +83,25 @@ TEST(FileIo, WriteFailures) {
   EXPECT_EQ(status.message(),
             "Output too large: it passes 8 bytes, so " + dir.file("big.i") + " is not written");
   EXPECT_FALSE(std::filesystem::exists(dir.file("big.i")));
+}
+
+TEST(FileIo, AFailedRewriteKeepsTheEarlierFile) {
+  // Converted once, then again when the disk is full: the first module must survive.
+  TempDir dir;
+  ASSERT_TRUE(write_output_file(dir.file("song.i"), buffer_with("first run\r\n")).is_ok());
+  for (const FileCall call : {FileCall::write, FileCall::sync, FileCall::close}) {
+    FailingFileSystem full_disk;
+    full_disk.fail(call, ENOSPC);
+    const Status status =
+        write_output_file(dir.file("song.i"), buffer_with("second run\r\n"), full_disk);
+    ASSERT_FALSE(status.is_ok());
+    EXPECT_EQ(status.message(), "Error writing file!");
+    const std::vector<uint8_t> kept = read_file(dir.file("song.i"));
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "first run\r\n");
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "frontend/used_samples.h"
+#include "support/failing_file_system.h"
 #include "support/kit_builder.h"
 #include "support/song_fixture.h"
 #include "support/temp_dir.h"
@@ -142,6 +143,23 @@ TEST_F(SampleExport, StopsAtAFileThatCannotBeWritten) {
   const Status status = export_samples(settings, kit, dir.file("none/drums"), out);
   ASSERT_FALSE(status.is_ok());
   EXPECT_EQ(status.message(), "Error writing file!");
+}
+
+TEST_F(SampleExport, AFailureHalfWayLeavesEachFileCompleteOrAsItWas) {
+  kit.used[1] = kit.used[2] = kit.used[4] = true;
+  kit.samples_used = true;
+  for (const char* name : {"drums.sam1", "drums.sam2", "drums.sam4"}) {
+    write_file(dir.file(name), Bytes{'o', 'l', 'd'});
+  }
+  FailingFileSystem full_disk;
+  full_disk.fail(FileCall::sync, ENOSPC, 2);  // the second sample does not fit
+  const Status status = export_samples(settings, kit, base, out, full_disk);
+  ASSERT_FALSE(status.is_ok());
+  EXPECT_EQ(status.message(), "Error writing file!");
+  EXPECT_EQ(sample_file("drums.sam1"), Bytes(12, 0x10));        // written whole
+  EXPECT_EQ(sample_file("drums.sam2"), (Bytes{'o', 'l', 'd'}));  // failed: kept
+  EXPECT_EQ(sample_file("drums.sam4"), (Bytes{'o', 'l', 'd'}));  // never reached
+  EXPECT_EQ(files(), (std::vector<std::string>{"drums.sam1", "drums.sam2", "drums.sam4"}));
 }
 
 }  // namespace

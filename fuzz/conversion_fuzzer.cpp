@@ -1,0 +1,41 @@
+// Fuzz target: one whole run on arbitrary song and kit bytes with options taken from the input
+// (fuzz_input.h), in the order the program takes: kit, song, conversion, module, samples.
+// Every outcome is fine except a crash, a sanitizer report, a leak or a hang.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "frontend/command_line.h"
+#include "frontend/conversion.h"
+#include "frontend/conversion_run.h"
+#include "frontend/file_io.h"
+#include "frontend/sample_export.h"
+#include "fuzz/discarding_file_system.h"
+#include "fuzz/fuzz_input.h"
+#include "song/kit_parser.h"
+#include "song/song_parser.h"
+
+using namespace convzbl;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const fuzzing::FuzzInput input = fuzzing::read_fuzz_input({data, size});
+  auto conversion = std::make_unique<Conversion>();
+  conversion->settings = parse_command_line(input.arguments);
+  const RunSettings& settings = conversion->settings;
+  fuzzing::DiscardingFileSystem disk;
+
+  if (!settings.kit_file.empty() && !parse_kit(input.kit, conversion->kit).is_ok()) return 0;
+  SongVerdict verdict = SongVerdict::rejected;
+  if (!parse_song(input.song, conversion->song, verdict).is_ok()) return 0;
+  if (verdict == SongVerdict::accepted) {
+    Status status = run_conversion(*conversion);
+    if (status.is_ok()) {
+      status = write_output_file(output_file_name(settings.song_file), conversion->output, disk);
+    }
+    if (!status.is_ok()) return 0;
+  }
+  export_samples(settings, conversion->kit, kit_base_name(settings.kit_file), conversion->output,
+                 disk);
+  return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// A file system that accepts every file and keeps nothing, so a fuzzed conversion runs the
+// whole writing path (the safe writer, the sample export) without touching the disk.
+
+#include "frontend/file_system.h"
+
+namespace convzbl::fuzzing {
+
+class DiscardingFileSystem final : public FileSystem {
+ public:
+  FileInfo inspect(const std::string&) override { return {}; }
+  bool read_link(const std::string&, std::string&) override { return false; }
+  bool writable(const std::string&) override { return true; }
+  int create_new(const std::string&) override { return kDescriptor; }
+  int open_truncated(const std::string&) override { return kDescriptor; }
+  long write(int, const uint8_t*, std::size_t size) override { return static_cast<long>(size); }
+  bool set_mode(int, uint32_t) override { return true; }
+  bool sync(int) override { return true; }
+  bool close(int) override { return true; }
+  bool rename(const std::string&, const std::string&) override { return true; }
+  bool remove(const std::string&) override { return true; }
+  void sync_folder(const std::string&) override {}
+
+ private:
+  static constexpr int kDescriptor = 1000;
+};
+
+}  // namespace convzbl::fuzzing

@@ -1,0 +1,53 @@
+#pragma once
+// The few file-system calls the output writer makes, behind an interface, so tests can make
+// any one of them fail (a full disk, a folder that refuses a new file, a failing rename)
+// without needing such a disk. The real one calls the operating system directly.
+//
+// Calls report failure by returning false (or -1 for a descriptor) and leave the reason in
+// errno, as the system calls do.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace convzbl {
+
+enum class FileKind { missing, regular, symbolic_link, other };
+
+struct FileInfo {
+  FileKind kind = FileKind::missing;
+  uint32_t mode = 0;  // permission bits of an existing entry
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // What the name itself is; a symbolic link is reported as a link, not followed.
+  virtual FileInfo inspect(const std::string& path) = 0;
+  // The target text of a symbolic link; false when it cannot be read.
+  virtual bool read_link(const std::string& path, std::string& target) = 0;
+  // Whether the calling user may write to an existing file.
+  virtual bool writable(const std::string& path) = 0;
+
+  // Creates a file that must not exist yet (fails with EEXIST when it does), for writing,
+  // with permissions 0666 before the umask. Returns a descriptor or -1.
+  virtual int create_new(const std::string& path) = 0;
+  // Opens a file for writing, creating or truncating it, as a plain write would.
+  virtual int open_truncated(const std::string& path) = 0;
+  // Writes up to size bytes; returns how many were written or -1.
+  virtual long write(int fd, const uint8_t* bytes, std::size_t size) = 0;
+  virtual bool set_mode(int fd, uint32_t mode) = 0;
+  virtual bool sync(int fd) = 0;
+  virtual bool close(int fd) = 0;
+  // Replaces `to` by `from` in one step.
+  virtual bool rename(const std::string& from, const std::string& to) = 0;
+  virtual bool remove(const std::string& path) = 0;
+  // Makes a rename inside the folder durable; failing it loses nothing already written.
+  virtual void sync_folder(const std::string& folder) = 0;
+};
+
+// The operating system's file system. It holds no state, so one object serves every caller.
+FileSystem& system_file_system();
+
+}  // namespace convzbl

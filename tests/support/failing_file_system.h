@@ -1,0 +1,73 @@
+#pragma once
+// A file system for tests that passes every call to the real one, except the one call it was
+// told to fail, which fails with the given errno the way the system call would:
+//
+//   FailingFileSystem fs;
+//   fs.fail(FileCall::sync);                    // the disk is full when the data is flushed
+//   fs.fail(FileCall::write, ENOSPC, 2);        // the second write call fails
+//   Status status = write_file_safely(name, bytes, fs);
+//
+// It also counts the calls of each kind and can cut every write short, to show the writer
+// copes with partial writes.
+
+#include <array>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "frontend/file_system.h"
+
+namespace convzbl::testing {
+
+enum class FileCall {
+  inspect,
+  read_link,
+  writable,
+  create_new,
+  open_truncated,
+  write,
+  set_mode,
+  sync,
+  close,
+  rename,
+  remove,
+  count
+};
+
+class FailingFileSystem final : public FileSystem {
+ public:
+  // Fails the nth call (1 = the first) of the kind; later calls succeed again.
+  void fail(FileCall call, int error = EIO, int nth = 1);
+  // Every write stores at most this many bytes.
+  void limit_writes(std::size_t bytes) { write_limit_ = bytes; }
+  int calls(FileCall call) const { return counts_[static_cast<int>(call)]; }
+  // Names passed to create_new, in order.
+  const std::vector<std::string>& created() const { return created_; }
+
+  FileInfo inspect(const std::string& path) override;
+  bool read_link(const std::string& path, std::string& target) override;
+  bool writable(const std::string& path) override;
+  int create_new(const std::string& path) override;
+  int open_truncated(const std::string& path) override;
+  long write(int fd, const uint8_t* bytes, std::size_t size) override;
+  bool set_mode(int fd, uint32_t mode) override;
+  bool sync(int fd) override;
+  bool close(int fd) override;
+  bool rename(const std::string& from, const std::string& to) override;
+  bool remove(const std::string& path) override;
+  void sync_folder(const std::string& folder) override;
+
+ private:
+  // Counts the call; true when this one is to fail (errno is then set).
+  bool failing(FileCall call);
+
+  FileSystem& real_ = system_file_system();
+  std::array<int, static_cast<int>(FileCall::count)> counts_{};
+  FileCall fail_call_ = FileCall::count;
+  int fail_nth_ = 0;
+  int fail_errno_ = 0;
+  std::size_t write_limit_ = 0;
+  std::vector<std::string> created_;
+};
+
+}  // namespace convzbl::testing
