@@ -277,8 +277,8 @@ TEST(TailSharing, ATailFollowsABorrowingChainToTheLastOwner) {
 
 // The tail must start on a code of the part that shares it too: the replay routine reads a
 // code's operands in place, so a jump in their place would be read as one. f = 26 34 44 54
-// 64; part 1 = 74 06 A4 + f matches all of f, but f starts inside its full code 06 A4 26;
-// part 2 = 84 A4 + f matches 6 bytes of part 1, aligned to 34 44 54 64, which starts inside
+// 64; part #1 = 74 06 A4 + f matches all of f, but f starts inside its full code 06 A4 26;
+// part #2 = 84 A4 + f matches 6 bytes of part #1, aligned to 34 44 54 64, which starts inside
 // its own full code 26 34 44. Neither shares.
 TEST(TailSharing, ATailStartingInsideACodeOfEitherPartIsNotShared) {
   StreamTables stream(kSccStreamLimits);
