@@ -83,13 +83,23 @@ uint8_t interpolated_read(const uint8_t* wave, int quarter_position) {
 }
 
 // Mode bits 3..0 stand for the weights 1/2, 1/4, 1/8, 1/16.
-int weighted(int value, int mode_bits) {
+constexpr int weighted(int value, int mode_bits) {
   int sum = 0;
   for (int k = 1; k <= 4; ++k) {
     if (mode_bits & (1 << (4 - k))) sum += value >> k;
   }
   return sum;
 }
+
+// weighted() of every biased sample for every mode: the mix runs it twice a sample.
+constexpr std::array<std::array<uint8_t, 256>, 16> weighted_table() {
+  std::array<std::array<uint8_t, 256>, 16> table{};
+  for (int m = 0; m < 16; ++m) {
+    for (int x = 0; x < 256; ++x) table[m][x] = uint8_t(weighted(x ^ 0x80, m));
+  }
+  return table;
+}
+constexpr std::array<std::array<uint8_t, 256>, 16> kWeighted = weighted_table();
 
 // The amplify correction grows with the distance d a sample is moved, in steps of 16, and
 // with the strength n.
@@ -137,18 +147,45 @@ constexpr std::array<std::array<uint8_t, 256>, 16> amplify_table() {
 }
 constexpr std::array<std::array<uint8_t, 256>, 16> kAmplified = amplify_table();
 
+// Sample byte x quantized at setting q.
+constexpr uint8_t quantized_sample(int q, uint8_t sample) {
+  const QuantizeStep step = kQuantizeSteps[q];
+  const int x = as_signed(sample);
+  int out;
+  if (q == 15) {
+    out = 0;  // the last setting silences, whatever the sample's sign
+  } else if (x >= 0) {
+    out = ((x + step.add + 1) & step.mask) - 1;
+  } else {
+    out = -((-x + step.add) & step.mask);
+  }
+  return uint8_t(out & 0xFF);
+}
+
+// Quantize, like amplify, maps every sample on its own.
+constexpr std::array<std::array<uint8_t, 256>, 16> quantize_table() {
+  std::array<std::array<uint8_t, 256>, 16> table{};
+  for (int q = 0; q < 16; ++q) {
+    for (int x = 0; x < 256; ++x) table[q][x] = quantized_sample(q, uint8_t(x));
+  }
+  return table;
+}
+constexpr std::array<std::array<uint8_t, 256>, 16> kQuantized = quantize_table();
+
 }  // namespace
 
 void wave_mix(WaveEffectTarget& target, uint8_t mode, uint8_t source_a, uint8_t source_b) {
   const int m = mode & 15;
   const uint8_t* a = source_wave(target, source_a, target.own);
   const uint8_t* b = source_wave(target, source_b, target.own);
+  if (m == 0) {
+    std::memmove(target.own, b, kWaveBytes);
+    return;
+  }
+  const std::array<uint8_t, 256>& weight_a = kWeighted[m];
+  const std::array<uint8_t, 256>& weight_b = kWeighted[16 - m];
   for (int i = 0; i < kWaveBytes; ++i) {
-    if (m == 0) {
-      target.own[i] = b[i];
-    } else {
-      target.own[i] = from_biased(weighted(biased(a[i]), m) + weighted(biased(b[i]), 16 - m));
-    }
+    target.own[i] = from_biased(weight_a[a[i]] + weight_b[b[i]]);
   }
 }
 
@@ -193,21 +230,9 @@ void wave_phase_modulation(WaveEffectTarget& target, uint8_t modulator_a, uint8_
 }
 
 void wave_quantize(WaveEffectTarget& target, uint8_t source, uint8_t setting) {
-  const int q = setting & 15;
-  const QuantizeStep step = kQuantizeSteps[q];
   const uint8_t* s = source_wave(target, source, target.own);
-  for (int i = 0; i < kWaveBytes; ++i) {
-    const int x = as_signed(s[i]);
-    int out;
-    if (q == 15) {
-      out = 0;  // the last setting silences, whatever the sample's sign
-    } else if (x >= 0) {
-      out = ((x + step.add + 1) & step.mask) - 1;
-    } else {
-      out = -((-x + step.add) & step.mask);
-    }
-    target.own[i] = uint8_t(out & 0xFF);
-  }
+  const std::array<uint8_t, 256>& quantized = kQuantized[setting & 15];
+  for (int i = 0; i < kWaveBytes; ++i) target.own[i] = quantized[s[i]];
 }
 
 void wave_phase_mix(WaveEffectTarget& target, uint8_t source_p, uint8_t source_q, uint8_t phase,
