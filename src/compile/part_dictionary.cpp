@@ -130,7 +130,13 @@ void share_tails(CodeLengthRule code_length, StreamTables& stream) {
   }
   if (code_length == nullptr) return;
 
-  TailTrie trie(std::size_t(stream.part_pool_fill));
+  // Only first copies go into the trie. A song that repeats itself has far fewer of their
+  // bytes than the pool holds, and the trie's table is cleared in full when it is made.
+  std::size_t first_copy_bytes = 0;
+  for (int32_t k = 0; k < parts; ++k) {
+    if (stream.part_same[k] == k) first_copy_bytes += std::size_t(stream.part_length[k]);
+  }
+  TailTrie trie(first_copy_bytes);
   for (int32_t k = 0; k < parts; ++k) {
     // A later copy never shares a tail, and its first copy stands in for it as a candidate:
     // it has the same bytes and comes earlier, so it wins every tie.
