@@ -43,13 +43,13 @@ Status build_scc_parts(SnapshotTables& ticks, const PositionTable& positions, Sc
   const SccDeltas& prepared = deltas;
   const auto work = std::make_unique<SccEncoderWork>();
   StreamCoding coding;
-  coding.cut = [&](int channel, uint32_t tick) { return scc_cut(recorded, channel, tick); };
   coding.encode = [&](const Segment& segment, PartBytes& part) {
     return encode_scc_segment(recorded, prepared, segment, *work, part);
   };
   coding.code_length = scc_code_length;
 
-  Status segmented = segment_stream(positions, coding, scc);
+  const auto cut = [&](int channel, uint32_t tick) { return scc_cut(recorded, channel, tick); };
+  Status segmented = segment_stream_with(positions, cut, scc);
   if (!segmented.is_ok()) return segmented;
   prepare_scc_stream(ticks, deltas);
   return finish_parts(coding, scc);
