@@ -33,7 +33,9 @@ constexpr int32_t kMinReferencedBytes = 4;
 
 // The bytes of one encoded segment.
 struct PartBytes {
-  std::array<uint8_t, kSegmentByteLimit> bytes{};
+  // Left unwritten when made: only the first length bytes are ever read, and clearing 4 KB
+  // for every segment cost more than encoding most segments.
+  std::array<uint8_t, kSegmentByteLimit> bytes;
   int32_t length = 0;
 
   // Appends one byte; false (nothing written) when the segment's byte limit is reached.
