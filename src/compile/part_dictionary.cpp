@@ -15,10 +15,6 @@ std::string stream_label(const StreamTables& stream) {
   return std::string(stream.limits.name) + " stream: ";
 }
 
-int32_t part_capacity(const StreamTables& stream) {
-  return std::min(stream.limits.segment_capacity, kPartCapacity);
-}
-
 std::span<const uint8_t> part_bytes(const StreamTables& stream, int32_t part) {
   return {stream.part_pool.data() + stream.part_offset[part],
           std::size_t(stream.part_length[part])};
@@ -31,42 +27,30 @@ Status segment_length_refused(const std::string& where, const Segment& segment) 
                       " ticks; a part covers 1 to " + std::to_string(kSegmentTickLimit));
 }
 
+int32_t part_capacity(const StreamTables& stream) {
+  return std::min(stream.limits.segment_capacity, kPartCapacity);
+}
+
+Status position_without_ticks(const StreamTables& stream, int32_t position) {
+  return Status::fail(stream_label(stream) + "position " + std::to_string(position) +
+                      " has no ticks");
+}
+
+Status segment_over_tick_limit(const StreamTables& stream, int channel, int32_t position,
+                               int32_t length) {
+  return Status::fail(stream_label(stream) + "channel " + std::to_string(channel) + " runs " +
+                      std::to_string(length) + " ticks in position " + std::to_string(position) +
+                      " without a change; a part holds at most " +
+                      std::to_string(kSegmentTickLimit) + " ticks");
+}
+
+Status parts_over_capacity(const StreamTables& stream, int32_t capacity) {
+  return Status::fail(stream_label(stream) + "more than " + std::to_string(capacity) + " parts");
+}
+
 Status segment_stream(const PositionTable& positions, const StreamCoding& coding,
                       StreamTables& stream) {
-  stream.segment_count = 0;
-  const int32_t capacity = part_capacity(stream);
-  for (int channel = 0; channel < stream.limits.channels; ++channel) {
-    for (int32_t p = 0; p < positions.pn; ++p) {
-      const int32_t start = positions.pos_start[p];
-      const int32_t end = start + positions.pos_length[p];
-      if (end <= start) {
-        return Status::fail(stream_label(stream) + "position " + std::to_string(p) +
-                            " has no ticks");
-      }
-      int32_t first = start;
-      for (int32_t tick = start + 1;; ++tick) {
-        // The end test comes first: the tick at the end belongs to the next position and
-        // may lie beyond the recorded ticks.
-        const bool at_end = tick == end;
-        if (!at_end && !coding.cut(channel, uint32_t(tick))) continue;
-        const int32_t length = tick - first;
-        if (length > kSegmentTickLimit) {
-          return Status::fail(stream_label(stream) + "channel " + std::to_string(channel) +
-                              " runs " + std::to_string(length) + " ticks in position " +
-                              std::to_string(p) + " without a change; a part holds at most " +
-                              std::to_string(kSegmentTickLimit) + " ticks");
-        }
-        if (stream.segment_count >= capacity) {
-          return Status::fail(stream_label(stream) + "more than " + std::to_string(capacity) +
-                              " parts");
-        }
-        stream.segments[stream.segment_count++] = Segment{p, first, length, channel};
-        if (at_end) break;
-        first = tick;
-      }
-    }
-  }
-  return Status::ok();
+  return segment_stream_with(positions, coding.cut, stream);
 }
 
 Status encode_parts(const StreamCoding& coding, StreamTables& stream) {
@@ -130,7 +114,13 @@ void share_tails(CodeLengthRule code_length, StreamTables& stream) {
   }
   if (code_length == nullptr) return;
 
-  TailTrie trie(std::size_t(stream.part_pool_fill));
+  // Only first copies go into the trie. A song that repeats itself has far fewer of their
+  // bytes than the pool holds, and the trie's table is cleared in full when it is made.
+  std::size_t first_copy_bytes = 0;
+  for (int32_t k = 0; k < parts; ++k) {
+    if (stream.part_same[k] == k) first_copy_bytes += std::size_t(stream.part_length[k]);
+  }
+  TailTrie trie(first_copy_bytes);
   for (int32_t k = 0; k < parts; ++k) {
     // A later copy never shares a tail, and its first copy stands in for it as a candidate:
     // it has the same bytes and comes earlier, so it wins every tie.

@@ -33,7 +33,9 @@ constexpr int32_t kMinReferencedBytes = 4;
 
 // The bytes of one encoded segment.
 struct PartBytes {
-  std::array<uint8_t, kSegmentByteLimit> bytes{};
+  // Left unwritten when made: only the first length bytes are ever read, and clearing 4 KB
+  // for every segment cost more than encoding most segments.
+  std::array<uint8_t, kSegmentByteLimit> bytes;
   int32_t length = 0;
 
   // Appends one byte; false (nothing written) when the segment's byte limit is reached.
@@ -49,7 +51,8 @@ struct PartBytes {
 using CodeLengthRule = int (*)(uint8_t first_byte);
 
 struct StreamCoding {
-  // True when channel starts a new segment at tick (a tick inside a position).
+  // True when channel starts a new segment at tick (a tick inside a position). The streams
+  // pass their rule to segment_stream_with instead; segment_stream reads this one.
   std::function<bool(int channel, uint32_t tick)> cut;
   // Writes the part of one segment. Fails with one line when the segment does not fit.
   std::function<Status(const Segment& segment, PartBytes& part)> encode;
@@ -73,6 +76,42 @@ Status check_segment_fits(const Where& where, const Segment& segment) {
 // Fails for a segment over kSegmentTickLimit ticks or more segments than the tables hold.
 Status segment_stream(const PositionTable& positions, const StreamCoding& coding,
                       StreamTables& stream);
+
+// The refusals of segment_stream and the most parts a stream holds.
+int32_t part_capacity(const StreamTables& stream);
+Status position_without_ticks(const StreamTables& stream, int32_t position);
+Status segment_over_tick_limit(const StreamTables& stream, int channel, int32_t position,
+                               int32_t length);
+Status parts_over_capacity(const StreamTables& stream, int32_t capacity);
+
+// segment_stream with the cut rule as a type of its own: the rule is asked for every channel
+// and tick, and called through a std::function it cannot be inlined into this loop.
+template <typename Cut>
+Status segment_stream_with(const PositionTable& positions, const Cut& cut, StreamTables& stream) {
+  stream.segment_count = 0;
+  const int32_t capacity = part_capacity(stream);
+  for (int channel = 0; channel < stream.limits.channels; ++channel) {
+    for (int32_t p = 0; p < positions.pn; ++p) {
+      const int32_t start = positions.pos_start[p];
+      const int32_t end = start + positions.pos_length[p];
+      if (end <= start) return position_without_ticks(stream, p);
+      int32_t first = start;
+      for (int32_t tick = start + 1;; ++tick) {
+        // The end test comes first: the tick at the end belongs to the next position and
+        // may lie beyond the recorded ticks.
+        const bool at_end = tick == end;
+        if (!at_end && !cut(channel, uint32_t(tick))) continue;
+        const int32_t length = tick - first;
+        if (length > kSegmentTickLimit) return segment_over_tick_limit(stream, channel, p, length);
+        if (stream.segment_count >= capacity) return parts_over_capacity(stream, capacity);
+        stream.segments[stream.segment_count++] = Segment{p, first, length, channel};
+        if (at_end) break;
+        first = tick;
+      }
+    }
+  }
+  return Status::ok();
+}
 
 // Encodes every segment in order and appends its bytes to the part pool.
 // Fails when the pool is full or a segment encodes beyond kSegmentByteLimit.

@@ -7,32 +7,31 @@
 
 namespace convzbl {
 
+// One pass, tick after tick: a channel's held period of a tick depends only on its earlier
+// ticks, and its deltas only on the held periods of this tick and the one before.
 void prepare_scc_stream(SnapshotTables& ticks, SccDeltas& deltas) {
-  for (int k = 0; k < kSccChannels; ++k) {
-    int32_t held = 0;
-    for (uint32_t t = 0; t < ticks.tick_count; ++t) {
-      SccControlRegisters& registers = ticks.scc_registers_log.at(t);
+  int32_t held[kSccChannels] = {};
+  int32_t previous_period[kSccChannels] = {};
+  int32_t previous_volume[kSccChannels] = {};
+  for (uint32_t t = 0; t < ticks.tick_count; ++t) {
+    SccControlRegisters& registers = ticks.scc_registers_log.at(t);
+    for (int k = 0; k < kSccChannels; ++k) {
       if (registers.volume[k] != 0) {
-        held = registers.period[k][0] + 256 * registers.period[k][1];
+        held[k] = registers.period[k][0] + 256 * registers.period[k][1];
       } else {
-        registers.period[k][0] = uint8_t(held & 0xFF);
-        registers.period[k][1] = uint8_t(held >> 8);
+        registers.period[k][0] = uint8_t(held[k] & 0xFF);
+        registers.period[k][1] = uint8_t(held[k] >> 8);
       }
-    }
-  }
-  if (ticks.tick_count == 0) return;
-  for (int k = 0; k < kSccChannels; ++k) {
-    const SccControlRegisters& first = ticks.scc_registers_log.at(0);
-    int32_t previous_period = first.period[k][0] + 256 * first.period[k][1];
-    int32_t previous_volume = first.volume[k];
-    for (uint32_t t = 0; t < ticks.tick_count; ++t) {
-      const SccControlRegisters& registers = ticks.scc_registers_log.at(t);
       const int32_t period = registers.period[k][0] + 256 * registers.period[k][1];
       const int32_t volume = registers.volume[k];
-      deltas.period_delta.at(t, k) = period - previous_period;
-      deltas.volume_delta.at(t, k) = int16_t(volume - previous_volume);
-      previous_period = period;
-      previous_volume = volume;
+      if (t == 0) {  // the deltas start from the first tick's values
+        previous_period[k] = period;
+        previous_volume[k] = volume;
+      }
+      deltas.period_delta.at(t, k) = period - previous_period[k];
+      deltas.volume_delta.at(t, k) = int16_t(volume - previous_volume[k]);
+      previous_period[k] = period;
+      previous_volume[k] = volume;
     }
   }
 }
@@ -43,13 +42,13 @@ Status build_scc_parts(SnapshotTables& ticks, const PositionTable& positions, Sc
   const SccDeltas& prepared = deltas;
   const auto work = std::make_unique<SccEncoderWork>();
   StreamCoding coding;
-  coding.cut = [&](int channel, uint32_t tick) { return scc_cut(recorded, channel, tick); };
   coding.encode = [&](const Segment& segment, PartBytes& part) {
     return encode_scc_segment(recorded, prepared, segment, *work, part);
   };
   coding.code_length = scc_code_length;
 
-  Status segmented = segment_stream(positions, coding, scc);
+  const auto cut = [&](int channel, uint32_t tick) { return scc_cut(recorded, channel, tick); };
+  Status segmented = segment_stream_with(positions, cut, scc);
   if (!segmented.is_ok()) return segmented;
   prepare_scc_stream(ticks, deltas);
   return finish_parts(coding, scc);

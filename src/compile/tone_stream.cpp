@@ -8,14 +8,14 @@ namespace convzbl {
 Status build_tone_parts(SnapshotTables& ticks, const PositionTable& positions, ToneDeltas& deltas,
                         StreamTables& tone) {
   StreamCoding coding;
-  coding.cut = [&ticks](int channel, uint32_t tick) { return tone_cut(ticks, channel, tick); };
   coding.encode = [&ticks, &deltas](const Segment& segment, PartBytes& part) {
     return encode_tone_segment(ticks, deltas, segment, part);
   };
   coding.code_length = tone_code_length;
 
   // The cut flags are not touched by the preparation, so segmenting first is safe.
-  Status segmented = segment_stream(positions, coding, tone);
+  const auto cut = [&ticks](int channel, uint32_t tick) { return tone_cut(ticks, channel, tick); };
+  Status segmented = segment_stream_with(positions, cut, tone);
   if (!segmented.is_ok()) return segmented;
   prepare_tone_stream(ticks, deltas);
   return finish_parts(coding, tone);

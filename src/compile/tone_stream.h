@@ -1,8 +1,8 @@
 #pragma once
 // The PSG tone stream: period, volume and mixer bits of tone channels A, B and C (bank 0).
 //
-// prepare_tone_stream rewrites the snapshots in place, in three steps that each cover every
-// channel and tick before the next begins:
+// prepare_tone_stream rewrites the snapshots in place, in three steps whose results are
+// those of running each over every channel and tick before the next begins:
 //   1. a note taken while the tone is inaudible keeps the last audible period, so a muted
 //      note costs no period code;
 //   2. a channel without a note or with mixer mode 0 has its volume register forced to 0,

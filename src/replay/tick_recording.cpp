@@ -1,40 +1,71 @@
 #include "replay/tick_recording.h"
 
+#include <bit>
+#include <cstddef>
+#include <cstring>
+
 namespace convzbl {
 
 namespace {
 
+// The records keep their flags as bytes, 0 or not; the logs keep them as bits. Packing them
+// field by field was the larger part of recording a tick, so the bytes are tested eight at a
+// time: bit i of the result is set when byte i is nonzero.
+uint8_t nonzero_byte_bits(const uint8_t* bytes) {
+  uint64_t x;
+  std::memcpy(&x, bytes, sizeof(x));
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  const uint64_t high = (((x & kLow7) + kLow7) | x) & ~kLow7;  // bit 7 of each nonzero byte
+  // Moves bit 8i + 7 to bit 56 + i; no two products land on the same bit.
+  return uint8_t(((high >> 7) * 0x0102040810204080ull) >> 56);
+}
+
+// The same for the four bytes of the sample events.
+uint8_t nonzero_byte_bits4(const uint8_t* bytes) {
+  uint32_t x;
+  std::memcpy(&x, bytes, sizeof(x));
+  constexpr uint32_t kLow7 = 0x7F7F7F7Fu;
+  const uint32_t high = (((x & kLow7) + kLow7) | x) & ~kLow7;
+  return uint8_t(((uint64_t(high >> 7) * 0x10204080ull) >> 28) & 0x0F);
+}
+
+// The bit of each flag in the packed logs, as the compiler lays out bit-fields (from bit 0
+// up, in the order of declaration); the packing below relies on it. The sample events and
+// the PSG flags leave bits unused, which a constant expression cannot cast, but their
+// fields are laid out by the same rule.
+template <typename Bits, typename Set>
+constexpr uint8_t bit_of(Set set) {
+  Bits bits{};
+  set(bits);
+  return std::bit_cast<uint8_t>(bits);
+}
+static_assert(bit_of<SccTickFlagBits>([](auto& b) { b.wave_macro_started = 1; }) == 0x01);
+static_assert(bit_of<SccTickFlagBits>([](auto& b) { b.vol_macro_restarted = 1; }) == 0x10);
+static_assert(bit_of<SccTickFlagBits>([](auto& b) { b.slide_set = 1; }) == 0x20);
+static_assert(bit_of<SccTickFlagBits>([](auto& b) { b.fx_params_set = 1; }) == 0x80);
+// And the byte of each flag in the records.
+static_assert(offsetof(SccTickFlags, volume_set) == 5 && offsetof(SccTickFlags, slide_set) == 6 &&
+              offsetof(SccTickFlags, wave_loaded) == 7 &&
+              offsetof(SccTickFlags, fx_params_set) == 8);
+static_assert(offsetof(SccSampleEvents, speed_set) == 3);
+static_assert(offsetof(PsgTickFlags, volume_set) == 5 && offsetof(PsgTickFlags, slide_set) == 6);
+
+// Bytes 0-4 are bits 0-4; volume_set (byte 5) is left out, bytes 6-8 are bits 5-7.
 SccTickFlagBits flag_bits(const SccTickFlags& f) {
-  SccTickFlagBits bits{};
-  bits.wave_macro_started = f.wave_macro_started != 0;
-  bits.note_set = f.note_set != 0;
-  bits.arp_restarted = f.arp_restarted != 0;
-  bits.bend_restarted = f.bend_restarted != 0;
-  bits.vol_macro_restarted = f.vol_macro_restarted != 0;
-  bits.slide_set = f.slide_set != 0;
-  bits.wave_loaded = f.wave_loaded != 0;
-  bits.fx_params_set = f.fx_params_set != 0;
-  return bits;
+  const uint8_t n = nonzero_byte_bits(&f.wave_macro_started);
+  const uint8_t bits = uint8_t((n & 0x1F) | ((n >> 1) & 0x60) | (f.fx_params_set != 0 ? 0x80 : 0));
+  return std::bit_cast<SccTickFlagBits>(bits);
 }
 
 SccSampleEventBits event_bits(const SccSampleEvents& e) {
-  SccSampleEventBits bits{};
-  bits.started = e.started != 0;
-  bits.stopped = e.stopped != 0;
-  bits.kind_changed = e.kind_changed != 0;
-  bits.speed_set = e.speed_set != 0;
-  return bits;
+  return std::bit_cast<SccSampleEventBits>(nonzero_byte_bits4(&e.started));
 }
 
+// Bytes 0-4 are bits 0-4; volume_set (byte 5) is left out, slide_set (byte 6) is bit 5, and
+// mixer_set and mixer_value are not logged.
 PsgTickFlagBits flag_bits(const PsgTickFlags& f) {
-  PsgTickFlagBits bits{};
-  bits.ins_macro_restarted = f.ins_macro_restarted != 0;
-  bits.note_taken = f.note_taken != 0;
-  bits.arp_restarted = f.arp_restarted != 0;
-  bits.bend_restarted = f.bend_restarted != 0;
-  bits.vol_macro_restarted = f.vol_macro_restarted != 0;
-  bits.slide_set = f.slide_set != 0;
-  return bits;
+  const uint8_t n = nonzero_byte_bits(&f.ins_macro_restarted);
+  return std::bit_cast<PsgTickFlagBits>(uint8_t((n & 0x1F) | ((n >> 1) & 0x20)));
 }
 
 }  // namespace

@@ -78,18 +78,80 @@ uint8_t blend(const uint8_t* wave, int i, int f) {
   }
 }
 
-uint8_t interpolated_read(const uint8_t* wave, int quarter_position) {
-  return blend(wave, quarter_position >> 2, quarter_position & 3);
+// The waveform at every quarter-sample position: row f holds the points a quarter f of the
+// way from each sample to the next, as blend() gives them. A warp reads 32 of these 128
+// points; working all of them out in four passes without branches (which the compiler turns
+// into vector code) is cheaper than blending each point on its own.
+struct QuarterPoints {
+  uint8_t row[4][kWaveBytes];
+};
+
+void quarter_points(const uint8_t* wave, QuarterPoints& points) {
+  uint8_t a[kWaveBytes];
+  uint8_t b[kWaveBytes];
+  // b is a rotated by one sample, copied in two pieces so the loops stay plain.
+  std::memcpy(b, wave + 1, kWaveBytes - 1);
+  b[kWaveBytes - 1] = wave[0];
+  for (int i = 0; i < kWaveBytes; ++i) {
+    a[i] = uint8_t(wave[i] ^ 0x80);
+    b[i] = uint8_t(b[i] ^ 0x80);
+  }
+  // None of the sums exceeds 255, so byte arithmetic gives what blend() does in int.
+  for (int i = 0; i < kWaveBytes; ++i) {
+    points.row[0][i] = wave[i];
+    points.row[1][i] = uint8_t(((a[i] - (a[i] >> 2)) + (b[i] >> 2)) ^ 0x80);
+    points.row[2][i] = uint8_t(((a[i] >> 1) + (b[i] >> 1)) ^ 0x80);
+    points.row[3][i] = uint8_t(((a[i] >> 2) + (b[i] - (b[i] >> 2))) ^ 0x80);
+  }
+}
+
+// Where in QuarterPoints the point at quarter position q (0..127) lies.
+constexpr uint8_t quarter_point_index(int q) {
+  return uint8_t((q & 3) * kWaveBytes + ((q >> 2) & 31));
+}
+
+// The quarter points each output sample of a warp and an inverse warp reads, per curve.
+using WarpIndices = std::array<std::array<uint8_t, kWaveBytes>, 16>;
+constexpr WarpIndices warp_indices(bool inverse) {
+  WarpIndices table{};
+  for (int c = 0; c < 16; ++c) {
+    const uint8_t* k = kWarpCurves[c];
+    for (int i = 0; i < 16; ++i) {
+      table[c][i] = quarter_point_index(inverse ? 63 - k[15 - i] : k[i]);
+      table[c][16 + i] = quarter_point_index(inverse ? k[i] + 64 : 127 - k[15 - i]);
+    }
+  }
+  return table;
+}
+constexpr WarpIndices kWarpIndices = warp_indices(false);
+constexpr WarpIndices kInverseWarpIndices = warp_indices(true);
+
+void warp_through(WaveEffectTarget& target, const uint8_t* source,
+                  const std::array<uint8_t, kWaveBytes>& indices) {
+  QuarterPoints points;
+  quarter_points(source, points);
+  const uint8_t* flat = &points.row[0][0];
+  for (int i = 0; i < kWaveBytes; ++i) target.own[i] = flat[indices[i]];
 }
 
 // Mode bits 3..0 stand for the weights 1/2, 1/4, 1/8, 1/16.
-int weighted(int value, int mode_bits) {
+constexpr int weighted(int value, int mode_bits) {
   int sum = 0;
   for (int k = 1; k <= 4; ++k) {
     if (mode_bits & (1 << (4 - k))) sum += value >> k;
   }
   return sum;
 }
+
+// weighted() of every biased sample for every mode: the mix runs it twice a sample.
+constexpr std::array<std::array<uint8_t, 256>, 16> weighted_table() {
+  std::array<std::array<uint8_t, 256>, 16> table{};
+  for (int m = 0; m < 16; ++m) {
+    for (int x = 0; x < 256; ++x) table[m][x] = uint8_t(weighted(x ^ 0x80, m));
+  }
+  return table;
+}
+constexpr std::array<std::array<uint8_t, 256>, 16> kWeighted = weighted_table();
 
 // The amplify correction grows with the distance d a sample is moved, in steps of 16, and
 // with the strength n.
@@ -137,18 +199,45 @@ constexpr std::array<std::array<uint8_t, 256>, 16> amplify_table() {
 }
 constexpr std::array<std::array<uint8_t, 256>, 16> kAmplified = amplify_table();
 
+// Sample byte x quantized at setting q.
+constexpr uint8_t quantized_sample(int q, uint8_t sample) {
+  const QuantizeStep step = kQuantizeSteps[q];
+  const int x = as_signed(sample);
+  int out;
+  if (q == 15) {
+    out = 0;  // the last setting silences, whatever the sample's sign
+  } else if (x >= 0) {
+    out = ((x + step.add + 1) & step.mask) - 1;
+  } else {
+    out = -((-x + step.add) & step.mask);
+  }
+  return uint8_t(out & 0xFF);
+}
+
+// Quantize, like amplify, maps every sample on its own.
+constexpr std::array<std::array<uint8_t, 256>, 16> quantize_table() {
+  std::array<std::array<uint8_t, 256>, 16> table{};
+  for (int q = 0; q < 16; ++q) {
+    for (int x = 0; x < 256; ++x) table[q][x] = quantized_sample(q, uint8_t(x));
+  }
+  return table;
+}
+constexpr std::array<std::array<uint8_t, 256>, 16> kQuantized = quantize_table();
+
 }  // namespace
 
 void wave_mix(WaveEffectTarget& target, uint8_t mode, uint8_t source_a, uint8_t source_b) {
   const int m = mode & 15;
   const uint8_t* a = source_wave(target, source_a, target.own);
   const uint8_t* b = source_wave(target, source_b, target.own);
+  if (m == 0) {
+    std::memmove(target.own, b, kWaveBytes);
+    return;
+  }
+  const std::array<uint8_t, 256>& weight_a = kWeighted[m];
+  const std::array<uint8_t, 256>& weight_b = kWeighted[16 - m];
   for (int i = 0; i < kWaveBytes; ++i) {
-    if (m == 0) {
-      target.own[i] = b[i];
-    } else {
-      target.own[i] = from_biased(weighted(biased(a[i]), m) + weighted(biased(b[i]), 16 - m));
-    }
+    target.own[i] = from_biased(weight_a[a[i]] + weight_b[b[i]]);
   }
 }
 
@@ -165,21 +254,12 @@ void wave_shape(WaveEffectTarget& target, uint8_t source_a, uint8_t transfer_b) 
 }
 
 void wave_warp(WaveEffectTarget& target, uint8_t source, uint8_t curve) {
-  const uint8_t* p = source_wave(target, source, take_copy(target));
-  const uint8_t* k = kWarpCurves[curve & 15];
-  for (int i = 0; i < 16; ++i) {
-    target.own[i] = interpolated_read(p, k[i]);
-    target.own[16 + i] = interpolated_read(p, 127 - k[15 - i]);
-  }
+  warp_through(target, source_wave(target, source, take_copy(target)), kWarpIndices[curve & 15]);
 }
 
 void wave_inverse_warp(WaveEffectTarget& target, uint8_t source, uint8_t curve) {
-  const uint8_t* p = source_wave(target, source, take_copy(target));
-  const uint8_t* k = kWarpCurves[curve & 15];
-  for (int i = 0; i < 16; ++i) {
-    target.own[i] = interpolated_read(p, 63 - k[15 - i]);
-    target.own[16 + i] = interpolated_read(p, k[i] + 64);
-  }
+  warp_through(target, source_wave(target, source, take_copy(target)),
+               kInverseWarpIndices[curve & 15]);
 }
 
 void wave_phase_modulation(WaveEffectTarget& target, uint8_t modulator_a, uint8_t carrier_b) {
@@ -193,21 +273,9 @@ void wave_phase_modulation(WaveEffectTarget& target, uint8_t modulator_a, uint8_
 }
 
 void wave_quantize(WaveEffectTarget& target, uint8_t source, uint8_t setting) {
-  const int q = setting & 15;
-  const QuantizeStep step = kQuantizeSteps[q];
   const uint8_t* s = source_wave(target, source, target.own);
-  for (int i = 0; i < kWaveBytes; ++i) {
-    const int x = as_signed(s[i]);
-    int out;
-    if (q == 15) {
-      out = 0;  // the last setting silences, whatever the sample's sign
-    } else if (x >= 0) {
-      out = ((x + step.add + 1) & step.mask) - 1;
-    } else {
-      out = -((-x + step.add) & step.mask);
-    }
-    target.own[i] = uint8_t(out & 0xFF);
-  }
+  const std::array<uint8_t, 256>& quantized = kQuantized[setting & 15];
+  for (int i = 0; i < kWaveBytes; ++i) target.own[i] = quantized[s[i]];
 }
 
 void wave_phase_mix(WaveEffectTarget& target, uint8_t source_p, uint8_t source_q, uint8_t phase,
@@ -215,9 +283,18 @@ void wave_phase_mix(WaveEffectTarget& target, uint8_t source_p, uint8_t source_q
   const uint8_t* own_copy = take_copy(target);
   const uint8_t* p = flag != 0 ? own_copy : source_wave(target, source_p, own_copy);
   const uint8_t* q = flag != 0 ? own_copy : source_wave(target, source_q, own_copy);
+  // q rotated by the phase, and the result built apart from the own waveform, so the loop
+  // below has plain byte arrays that do not overlap and runs as vector code.
+  const int shift = phase & 31;
+  uint8_t shifted[kWaveBytes];
+  std::memcpy(shifted, q + shift, std::size_t(kWaveBytes - shift));
+  std::memcpy(shifted + kWaveBytes - shift, q, std::size_t(shift));
+  uint8_t mixed[kWaveBytes];
   for (int i = 0; i < kWaveBytes; ++i) {
-    target.own[i] = from_biased((biased(q[(phase + i) & 31]) >> 1) + (biased(p[i]) >> 1));
+    // Both halves stay below 128, so their byte sum is the int sum.
+    mixed[i] = uint8_t((((shifted[i] ^ 0x80) >> 1) + ((p[i] ^ 0x80) >> 1)) ^ 0x80);
   }
+  std::memcpy(target.own, mixed, kWaveBytes);
 }
 
 void wave_multiply(WaveEffectTarget& target, uint8_t source, uint8_t setting) {
