@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (preset "fuzz") and runs each for a bounded time from the seed
 # corpus in fuzz/corpus, all at once. Fails when any target finds a crash, a sanitizer report,
-# a leak, an input slower than 10 seconds or one that needs more than the memory limit.
+# a leak, an input slower than FUZZ_TIMEOUT seconds or one that needs more than the memory limit.
 #
 #   fuzz/run_fuzzers.sh [seconds per target, default 60] [jobs per target, default 1]
+#
+# FUZZ_TIMEOUT (seconds, default 10) sets what counts as a slow input.
 #
 # New inputs and any finding go to a scratch folder (printed at the end); the committed
 # corpus is only read. Reproduce a finding with: build/fuzz/fuzz/<target> <finding file>
@@ -18,7 +20,7 @@ cmake --build --preset fuzz
 
 # Messages on standard output (one "Okido!" per file written) are closed off; findings and the
 # fuzzer's own report go to standard error, kept in the log.
-options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=1
+options=(-max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048 -close_fd_mask=1
          -print_final_stats=1)
 [ "$jobs" -gt 1 ] && options+=(-jobs="$jobs" -workers="$jobs")
 shopt -s nullglob
