@@ -39,10 +39,14 @@ constexpr uint8_t bit_of(Set set) {
   set(bits);
   return std::bit_cast<uint8_t>(bits);
 }
+// clang 14 cannot yet bit_cast a bit-field in a constant expression; the fuzz build it
+// compiles lays bit-fields out by the same ABI rule, which g++ checks here.
+#if !defined(__clang__)
 static_assert(bit_of<SccTickFlagBits>([](auto& b) { b.wave_macro_started = 1; }) == 0x01);
 static_assert(bit_of<SccTickFlagBits>([](auto& b) { b.vol_macro_restarted = 1; }) == 0x10);
 static_assert(bit_of<SccTickFlagBits>([](auto& b) { b.slide_set = 1; }) == 0x20);
 static_assert(bit_of<SccTickFlagBits>([](auto& b) { b.fx_params_set = 1; }) == 0x80);
+#endif
 // And the byte of each flag in the records.
 static_assert(offsetof(SccTickFlags, volume_set) == 5 && offsetof(SccTickFlags, slide_set) == 6 &&
               offsetof(SccTickFlags, wave_loaded) == 7 &&
