@@ -86,22 +86,52 @@ uint8_t speed_mask_of_index(int index) {
   return index <= 0 ? 0 : uint8_t(1u << (index - 1));
 }
 
+// The SCC and tone players share their period and volume codes: period, volume, remembered,
+// repeat_form and pending of either are used the same way.
+template <typename Player>
+void apply_delta(Player& p, const DeltaCode& code, int8_t d) {
+  apply_period(code.f, d, p.period, p.remembered);
+  apply_volume(code, p.volume);
+}
+
+// A tick that an earlier rest or repeat run still covers: true when it was one.
+template <typename Player>
+bool pending_tick(Player& p) {
+  if (p.pending.rest > 0) {
+    --p.pending.rest;
+    return true;
+  }
+  if (p.pending.repeat > 0) {
+    --p.pending.repeat;
+    apply_delta(p, p.repeat_form, 0);
+    return true;
+  }
+  return false;
+}
+
+// Code b with b AND 7 = 2: 0x02 starts a repeat run, any other is a delta code, whose bit 3
+// asks for the same change in the next tick too.
+template <typename Player>
+Status period_volume_delta(CodeStream& codes, uint8_t b, Player& p) {
+  if (b == 0x02) {
+    Status status = start_repeat(codes, p.pending);
+    if (status.is_ok()) apply_delta(p, p.repeat_form, 0);
+    return status;
+  }
+  DeltaCode code;
+  int8_t d = 0;
+  Status status = read_delta(codes, b, false, code, d);
+  if (!status.is_ok()) return status;
+  apply_delta(p, code, d);
+  p.repeat_form = repeat_form_of(code);
+  if (b & 8) p.pending.repeat = 1;
+  return Status::ok();
+}
+
 }  // namespace
 
 Status SccChannelPlayer::tick(CodeStream& codes) {
-  const auto apply = [this](const DeltaCode& code, int8_t d) {
-    apply_period(code.f, d, period, remembered);
-    apply_volume(code, volume);
-  };
-  if (pending.rest > 0) {
-    --pending.rest;
-    return Status::ok();
-  }
-  if (pending.repeat > 0) {
-    --pending.repeat;
-    apply(repeat_form, 0);
-    return Status::ok();
-  }
+  if (pending_tick(*this)) return Status::ok();
   for (int prefixes = 0; prefixes <= kMaxPrefixes; ++prefixes) {
     uint8_t b = 0;
     Status status = codes.code_start(b);
@@ -134,21 +164,8 @@ Status SccChannelPlayer::tick(CodeStream& codes) {
         }
         return Status::ok();
       }
-      case 2: {
-        if (b == 0x02) {
-          status = start_repeat(codes, pending);
-          if (status.is_ok()) apply(repeat_form, 0);
-          return status;
-        }
-        DeltaCode code;
-        int8_t d = 0;
-        status = read_delta(codes, b, false, code, d);
-        if (!status.is_ok()) return status;
-        apply(code, d);
-        repeat_form = repeat_form_of(code);
-        if (b & 8) pending.repeat = 1;
-        return Status::ok();
-      }
+      case 2:
+        return period_volume_delta(codes, b, *this);
       default:
         return Status::fail("Unknown code at " + hex_address(codes.code_address()));
     }
@@ -191,19 +208,7 @@ Status play_sample_frame(SamplePlayback& sample, const std::array<SampleFile, 16
 }
 
 Status ToneChannelPlayer::tick(CodeStream& codes) {
-  const auto apply = [this](const DeltaCode& code, int8_t d) {
-    apply_period(code.f, d, period, remembered);
-    apply_volume(code, volume);
-  };
-  if (pending.rest > 0) {
-    --pending.rest;
-    return Status::ok();
-  }
-  if (pending.repeat > 0) {
-    --pending.repeat;
-    apply(repeat_form, 0);
-    return Status::ok();
-  }
+  if (pending_tick(*this)) return Status::ok();
   for (int prefixes = 0; prefixes <= kMaxPrefixes; ++prefixes) {
     uint8_t b = 0;
     Status status = codes.code_start(b);
@@ -228,21 +233,8 @@ Status ToneChannelPlayer::tick(CodeStream& codes) {
         volume = v;
         return Status::ok();
       }
-      case 2: {
-        if (b == 0x02) {
-          status = start_repeat(codes, pending);
-          if (status.is_ok()) apply(repeat_form, 0);
-          return status;
-        }
-        DeltaCode code;
-        int8_t d = 0;
-        status = read_delta(codes, b, false, code, d);
-        if (!status.is_ok()) return status;
-        apply(code, d);
-        repeat_form = repeat_form_of(code);
-        if (b & 8) pending.repeat = 1;
-        return Status::ok();
-      }
+      case 2:
+        return period_volume_delta(codes, b, *this);
       default:
         return Status::fail("Unknown code at " + hex_address(codes.code_address()));
     }

@@ -96,6 +96,18 @@ uint8_t note(Dice& d) {
   return uint8_t(n | (d.chance(15) ? 0x80 : 0));                    // legato
 }
 
+// The fields of mask bits 4-0, which SCC and tone columns draw alike (note, arpeggio entry,
+// slide byte, volume macro entry, volume), and the event's form: now and then delayed.
+Event with_low_fields(Dice& d, int row, uint8_t mask, Bytes& fields) {
+  if (mask & 0x10) fields.push_back(note(d));
+  if (mask & 0x08) fields.push_back(uint8_t(d.between(0, kPresentEntries)));
+  if (mask & 0x04) fields.push_back(d.byte());
+  if (mask & 0x02) fields.push_back(uint8_t(d.between(0, kPresentEntries)));
+  if (mask & 0x01) fields.push_back(uint8_t(d.between(0, 15)));
+  if (d.chance(15)) return delayed_event(row, uint8_t(d.between(0, 4)), mask, fields);
+  return masked_event(row, mask, fields);
+}
+
 Event scc_event(Dice& d, int row, int samples) {
   if (d.chance(35)) return short_event(row, note(d));
   uint8_t mask = d.byte() | (d.chance(50) ? 0x10 : 0);
@@ -127,13 +139,7 @@ Event scc_event(Dice& d, int row, int samples) {
   if (mask & 0x20) {
     fields.push_back(uint8_t(d.between(0, 18) | (d.chance(25) ? 0x80 : 0)));
   }
-  if (mask & 0x10) fields.push_back(note(d));
-  if (mask & 0x08) fields.push_back(uint8_t(d.between(0, kPresentEntries)));
-  if (mask & 0x04) fields.push_back(d.byte());
-  if (mask & 0x02) fields.push_back(uint8_t(d.between(0, kPresentEntries)));
-  if (mask & 0x01) fields.push_back(uint8_t(d.between(0, 15)));
-  if (d.chance(15)) return delayed_event(row, uint8_t(d.between(0, 4)), mask, fields);
-  return masked_event(row, mask, fields);
+  return with_low_fields(d, row, mask, fields);
 }
 
 Event tone_event(Dice& d, int row) {
@@ -145,13 +151,7 @@ Event tone_event(Dice& d, int row) {
   if (mask & 0x40)
     fields.push_back(uint8_t((d.chance(25) ? 0x80 : 0) | (d.chance(30) ? 8 : 0) | d.between(0, 7)));
   if (mask & 0x20) fields.push_back(uint8_t(d.between(0, 15) | (d.chance(20) ? 0x80 : 0)));
-  if (mask & 0x10) fields.push_back(note(d));
-  if (mask & 0x08) fields.push_back(uint8_t(d.between(0, kPresentEntries)));
-  if (mask & 0x04) fields.push_back(d.byte());
-  if (mask & 0x02) fields.push_back(uint8_t(d.between(0, kPresentEntries)));
-  if (mask & 0x01) fields.push_back(uint8_t(d.between(0, 15)));
-  if (d.chance(15)) return delayed_event(row, uint8_t(d.between(0, 4)), mask, fields);
-  return masked_event(row, mask, fields);
+  return with_low_fields(d, row, mask, fields);
 }
 
 Event noise_event(Dice& d, int row) {
