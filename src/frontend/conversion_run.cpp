@@ -1,5 +1,9 @@
 #include "frontend/conversion_run.h"
 
+#include <initializer_list>
+#include <latch>
+
+#include "common/side_task.h"
 #include "compile/envelope_stream.h"
 #include "compile/noise_stream.h"
 #include "compile/part_dictionary.h"
@@ -27,38 +31,67 @@ Status in_order(Stages&&... stages) {
   return status;
 }
 
+// The first failure in the order the stages are listed in, where they ran apart.
+Status first_failure(std::initializer_list<const Status*> statuses) {
+  for (const Status* status : statuses) {
+    if (!status->is_ok()) return *status;
+  }
+  return Status::ok();
+}
+
+// The stages fall into two sides that read and write disjoint tables once the positions are
+// split: the SCC side (its replay, volumes, waveforms, samples, parts and wave lists) and the
+// PSG side (its replay, volumes, the position split, tone, noise and envelope parts). The
+// PSG side plays and compiles on a thread of its own; the SCC side, the larger, on the
+// caller's, with its wave lists on a third. The split, which both sides' stages read, waits
+// for nothing but the PSG replay. Failures are reported as the stages in turn would meet
+// them: the split's, the SCC side's, then the PSG side's.
 Status run_song_mode(Conversion& c) {
   const RunSettings& settings = c.settings;
   SnapshotTables& ticks = c.ticks;
   c.waves.wave_table.fill(Waveform{});
-  // The replay clears the marker logs of every tick it records.
-  replay(c.song, c.kit, settings, ticks);
-
-  if (settings.volume_reduction) {
-    if (settings.psg_level != 0) reduce_psg_volumes(ticks, settings.psg_level);
-    if (settings.scc_level != 0) reduce_scc_volumes(ticks, settings.scc_level);
-  }
-  c.waves.wave_count = 0;
-  collect_waveforms(ticks, c.waves);
-  scan_used_samples(ticks, c.kit);
-
+  const bool reduce_psg = settings.volume_reduction && settings.psg_level != 0;
+  const bool reduce_scc = settings.volume_reduction && settings.scc_level != 0;
   uint8_t restart_position = c.song.header.restart_position;
   const uint8_t start_position = settings.halve_positions
                                      ? halved_start_position(c.song.header.start_position)
                                      : c.song.header.start_position;
-  Status status = in_order(
-      [&] {
-        return split_positions(ticks, settings.halve_positions, restart_position, c.positions);
-      },
-      [&] { return build_scc_parts(ticks, c.positions, c.scc_deltas, c.scc); },
-      [&] { return build_pattern_lists(c.positions, c.scc); },
-      [&] { return build_wave_lists(ticks, c.positions, settings.wave_optimisation, c.waves); },
-      [&] { return build_tone_parts(ticks, c.positions, c.tone_deltas, c.tone); },
-      [&] { return build_noise_parts(ticks, c.positions, c.noise); },
-      [&] { return build_envelope_parts(ticks, c.positions, c.envelope_deltas, c.envelope); },
-      [&] { return build_pattern_lists(c.positions, c.tone); },
-      [&] { return build_pattern_lists(c.positions, c.noise); },
-      [&] { return build_pattern_lists(c.positions, c.envelope); });
+
+  Status split = Status::ok(), psg = Status::ok();
+  std::latch split_done(1);
+  const auto psg_side = [&] {
+    ticks.tick_count = replay_side(c.song, c.kit, settings, ticks, ReplaySide::psg);
+    if (reduce_psg) reduce_psg_volumes(ticks, settings.psg_level);
+    split = split_positions(ticks, settings.halve_positions, restart_position, c.positions);
+    split_done.count_down();
+    if (!split.is_ok()) return;
+    psg = in_order(
+        [&] { return build_tone_parts(ticks, c.positions, c.tone_deltas, c.tone); },
+        [&] { return build_noise_parts(ticks, c.positions, c.noise); },
+        [&] { return build_envelope_parts(ticks, c.positions, c.envelope_deltas, c.envelope); },
+        [&] { return build_pattern_lists(c.positions, c.tone); },
+        [&] { return build_pattern_lists(c.positions, c.noise); },
+        [&] { return build_pattern_lists(c.positions, c.envelope); });
+  };
+  SideTask psg_task(psg_side);
+
+  replay_side(c.song, c.kit, settings, ticks, ReplaySide::scc);
+  split_done.wait();  // the tick count and the positions
+  Status scc = Status::ok(), wave_lists = Status::ok();
+  if (split.is_ok()) {
+    if (reduce_scc) reduce_scc_volumes(ticks, settings.scc_level);
+    c.waves.wave_count = 0;
+    collect_waveforms(ticks, c.waves);
+    scan_used_samples(ticks, c.kit);
+    const auto wave_list_side = [&] {
+      wave_lists = build_wave_lists(ticks, c.positions, settings.wave_optimisation, c.waves);
+    };
+    SideTask wave_list_task(wave_list_side);
+    scc = in_order([&] { return build_scc_parts(ticks, c.positions, c.scc_deltas, c.scc); },
+                   [&] { return build_pattern_lists(c.positions, c.scc); });
+  }
+  psg_task.join();
+  const Status status = first_failure({&split, &scc, &wave_lists, &psg});
   if (!status.is_ok()) return status;
 
   c.output.clear();

@@ -1,7 +1,9 @@
 #include "replay/replay.h"
 
 #include <algorithm>
+#include <cassert>
 
+#include "common/side_task.h"
 #include "replay/psg/psg_mixer.h"
 #include "replay/psg/psg_noise_am.h"
 #include "replay/psg/psg_tone_channel.h"
@@ -39,15 +41,16 @@ void reset_channels(const SongModel& song, ReplayState& state) {
 }
 
 // Records that live for one tick only.
-void clear_tick_records(ReplayState& state) {
-  SccState& scc = state.scc;
+void clear_scc_tick_records(SccState& scc) {
   for (int n = 0; n < kSccChannels; ++n) {
     scc.channel[n].wave_load = 0;
     scc.sample_tick[n].state = 0;
     scc.flags[n] = SccTickFlags{};
     scc.sample_events[n] = SccSampleEvents{};
   }
-  PsgState& psg = state.psg;
+}
+
+void clear_psg_tick_records(PsgState& psg) {
   for (int p = 0; p < kPsgChannels; ++p) {
     psg.channel[p].shape_cmd = 0;
     psg.flags[p] = PsgTickFlags{};
@@ -58,54 +61,112 @@ void clear_tick_records(ReplayState& state) {
   }
 }
 
+// One tick of the sides the context plays. The two sides share nothing but the clock, which
+// only the control track and the song's structure move, so each side can run on its own copy.
 void run_step(ReplayContext& context) {
   ReplayState& state = context.state;
+  const bool scc = context.plays_scc, psg = context.plays_psg;
   update_tick_phase(state.clock);
-  clear_tick_records(state);
+  if (scc) clear_scc_tick_records(state.scc);
+  if (psg) clear_psg_tick_records(state.psg);
 
-  for (int ch = 0; ch < kSccChannels; ++ch) read_track(context, ch, ch, kSccDecoder);
-  for (int ch = 0; ch < kToneChannels; ++ch) {
-    read_track(context, kFirstToneColumn + ch, ch, kToneDecoder);
+  if (scc) {
+    for (int ch = 0; ch < kSccChannels; ++ch) read_track(context, ch, ch, kSccDecoder);
   }
-  read_track(context, kNoiseColumn, 0, kNoiseDecoder);
-  read_track(context, kAmColumn, 0, kAmDecoder);
+  if (psg) {
+    for (int ch = 0; ch < kToneChannels; ++ch) {
+      read_track(context, kFirstToneColumn + ch, ch, kToneDecoder);
+    }
+    read_track(context, kNoiseColumn, 0, kNoiseDecoder);
+    read_track(context, kAmColumn, 0, kAmDecoder);
+  }
   read_track(context, kControlColumn, 0, kControlDecoder);
 
-  for (int ch = 0; ch < kSccChannels; ++ch) scc_instrument_step(context, ch);
-  for (int ch = 0; ch < kToneChannels; ++ch) psg_tone_step(context, ch);
-  noise_step(context, 0);
-  am_step(context, 0);
+  if (scc) {
+    for (int ch = 0; ch < kSccChannels; ++ch) scc_instrument_step(context, ch);
+  }
+  if (psg) {
+    for (int ch = 0; ch < kToneChannels; ++ch) psg_tone_step(context, ch);
+    noise_step(context, 0);
+    am_step(context, 0);
+  }
 
-  scc_sample_stage(context);
-  scc_map_registers(context);
-  for (int b = 0; b < kPsgBanks; ++b) psg_mixer_step(state.psg, b);
+  if (scc) {
+    scc_sample_stage(context);
+    scc_map_registers(context);
+  }
+  if (psg) {
+    for (int b = 0; b < kPsgBanks; ++b) psg_mixer_step(state.psg, b);
+  }
 
   advance_timing(context.song, state.clock);
 }
 
+// Plays the sides the context names from the start of the song to its end or the limit;
+// returns the number of ticks recorded.
+uint32_t play(ReplayContext& context, uint32_t limit, TickObserver* observer) {
+  SnapshotTables& ticks = context.ticks;
+  ReplayState& state = context.state;
+  start_clock(context.song, state.clock);
+  reset_channels(context.song, state);
+  const ClockState& clock = state.clock;
+  uint32_t t = 0;
+  while (clock.loop_flag == 0 && clock.stop_flag == 0 && t < limit) {
+    context.tick = t;
+    if (context.plays_psg) {
+      ticks.position_start_log.at(t) = clock.current_row == 0 && clock.tick_accumulator == 0;
+      // Written here rather than cleared beforehand, so the pages of ticks the song never
+      // reaches stay untouched; the control track overwrites them when it meets a marker.
+      ticks.marker_flag_log.at(t) = 0;
+      ticks.marker_value_log.at(t) = 0;
+    }
+    run_step(context);
+    if (context.plays_scc) record_scc_tick(state.scc, t, ticks);
+    if (context.plays_psg) record_psg_tick(state.psg, t, ticks);
+    ++t;
+    if (observer != nullptr) {
+      ticks.tick_count = t;
+      observer->tick_recorded(state, t - 1);
+    }
+  }
+  return t;
+}
+
+uint32_t tick_limit(const SnapshotTables& ticks) {
+  return std::min(kTickLimit, ticks.capacity());
+}
+
 }  // namespace
+
+uint32_t replay_side(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
+                     SnapshotTables& ticks, ReplaySide side) {
+  ReplayState state{};
+  ReplayContext context{song, kit, settings, ticks, state};
+  context.plays_scc = side == ReplaySide::scc;
+  context.plays_psg = side == ReplaySide::psg;
+  return play(context, tick_limit(ticks), nullptr);
+}
 
 void replay(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
             SnapshotTables& ticks, TickObserver* observer) {
-  ReplayState state{};
-  ReplayContext context{song, kit, settings, ticks, state};
   ticks.tick_count = 0;
-  start_clock(song, state.clock);
-  reset_channels(song, state);
-
-  const uint32_t limit = std::min(kTickLimit, ticks.capacity());
-  const ClockState& clock = state.clock;
-  while (clock.loop_flag == 0 && clock.stop_flag == 0 && ticks.tick_count < limit) {
-    const uint32_t t = ticks.tick_count;
-    ticks.position_start_log.at(t) = clock.current_row == 0 && clock.tick_accumulator == 0;
-    // Written here rather than cleared beforehand, so the pages of ticks the song never
-    // reaches stay untouched; the control track overwrites them when it meets a marker.
-    ticks.marker_flag_log.at(t) = 0;
-    ticks.marker_value_log.at(t) = 0;
-    run_step(context);
-    record_tick(state, ticks);
-    if (observer != nullptr) observer->tick_recorded(state, t);
+  if (observer != nullptr) {
+    // An observer sees both sides of every tick at once.
+    ReplayState state{};
+    ReplayContext context{song, kit, settings, ticks, state};
+    ticks.tick_count = play(context, tick_limit(ticks), observer);
+    return;
   }
+  uint32_t psg_ticks = 0;
+  const auto play_psg = [&] {
+    psg_ticks = replay_side(song, kit, settings, ticks, ReplaySide::psg);
+  };
+  SideTask psg_task(play_psg);
+  const uint32_t scc_ticks = replay_side(song, kit, settings, ticks, ReplaySide::scc);
+  psg_task.join();
+  // Both sides end on the same tick: only the clock decides the end.
+  assert(scc_ticks == psg_ticks);
+  ticks.tick_count = std::min(scc_ticks, psg_ticks);
 }
 
 }  // namespace convzbl

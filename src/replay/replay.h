@@ -21,7 +21,16 @@ class TickObserver {
 // Plays until the song passes its loop end or stop position, or until the tick limit (the
 // smaller of 0x40000 and the tables' capacity). On return ticks.tick_count ticks are
 // recorded; only the pages those ticks need are touched.
+// Without an observer the SCC and the PSG side play at the same time, each on a thread.
 void replay(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
             SnapshotTables& ticks, TickObserver* observer = nullptr);
+
+// One side of the replay alone, for callers that go on with that side's stages while the
+// other side plays: the SCC side writes the SCC logs; the PSG side the PSG logs, the
+// position starts and the markers. Returns the number of ticks played, the same for both
+// sides; ticks.tick_count is left for the caller to set.
+enum class ReplaySide { scc, psg };
+uint32_t replay_side(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
+                     SnapshotTables& ticks, ReplaySide side);
 
 }  // namespace convzbl

@@ -25,9 +25,10 @@ uint32_t row_increment(const ClockState& clock) {
 void take_control_value(ReplayContext& context, uint8_t v) {
   if (v == 0) return;
   if (v < 16) {
+    if (!context.plays_psg) return;
     SnapshotTables& ticks = context.ticks;
-    ticks.marker_flag_log.at(ticks.tick_count) = 1;
-    ticks.marker_value_log.at(ticks.tick_count) = v;
+    ticks.marker_flag_log.at(context.tick) = 1;
+    ticks.marker_value_log.at(context.tick) = v;
     return;
   }
   ClockState& clock = context.state.clock;

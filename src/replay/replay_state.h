@@ -49,13 +49,18 @@ struct ReplayState {
 };
 
 // What a channel step may read and write while the replay runs. During the step of tick t,
-// ticks.tick_count equals t and the logs hold ticks 0..t-1.
+// `tick` equals t and the logs of the side being played hold ticks 0..t-1.
 struct ReplayContext {
   const SongModel& song;
   const SampleKit& kit;
   const RunSettings& settings;
   SnapshotTables& ticks;
   ReplayState& state;
+  uint32_t tick = 0;
+  // The SCC and the PSG side may be played apart, each with its own copy of the clock; the
+  // logs they share (position starts and markers) are written by the PSG side alone.
+  bool plays_scc = true;
+  bool plays_psg = true;
 };
 
 }  // namespace convzbl

@@ -74,9 +74,7 @@ PsgTickFlagBits flag_bits(const PsgTickFlags& f) {
 
 }  // namespace
 
-void record_tick(const ReplayState& state, SnapshotTables& ticks) {
-  const uint32_t t = ticks.tick_count;
-  const SccState& scc = state.scc;
+void record_scc_tick(const SccState& scc, uint32_t t, SnapshotTables& ticks) {
   SccChannelTick* channels = &ticks.scc_channel_log.at(t);
   SccTickFlagBits* flags = &ticks.scc_tick_flags_log.at(t);
   SccSampleTick* samples = &ticks.scc_sample_tick_log.at(t);
@@ -90,7 +88,14 @@ void record_tick(const ReplayState& state, SnapshotTables& ticks) {
   }
   for (int n = 0; n < kSccChannels; ++n) ticks.set_scc_wave(t, n, scc.registers.wave[n]);
 
-  const PsgState& psg = state.psg;
+  SccControlRegisters control;
+  std::memcpy(control.period, scc.registers.period, sizeof(control.period));
+  std::memcpy(control.volume, scc.registers.volume, sizeof(control.volume));
+  control.enable = scc.registers.enable;
+  ticks.scc_registers_log.at(t) = control;
+}
+
+void record_psg_tick(const PsgState& psg, uint32_t t, SnapshotTables& ticks) {
   PsgToneTick* tones = &ticks.psg_channel_log.at(t);
   PsgTickFlagBits* tone_flags = &ticks.psg_tick_flags_log.at(t);
   for (int p = 0; p < kToneChannels; ++p) {
@@ -99,16 +104,9 @@ void record_tick(const ReplayState& state, SnapshotTables& ticks) {
     tone_flags[p] = flag_bits(psg.flags[p]);
   }
   ticks.psg_aux_flags_log.at(t) = psg.aux[0];
-
-  SccControlRegisters control;
-  std::memcpy(control.period, scc.registers.period, sizeof(control.period));
-  std::memcpy(control.volume, scc.registers.volume, sizeof(control.volume));
-  control.enable = scc.registers.enable;
-  ticks.scc_registers_log.at(t) = control;
   PsgBank0Registers bank0;
   std::memcpy(bank0.bank[0], psg.registers.bank[0], sizeof(bank0.bank[0]));
   ticks.psg_registers_log.at(t) = bank0;
-  ticks.tick_count = t + 1;
 }
 
 }  // namespace convzbl

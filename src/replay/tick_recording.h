@@ -6,8 +6,9 @@
 
 namespace convzbl {
 
-// Copies what the logs keep of every channel record, flag record and register image to
-// index tick_count, then counts the tick.
-void record_tick(const ReplayState& state, SnapshotTables& ticks);
+// Copy what the logs keep of the channel records, flag records and register image of one
+// side to index t. The two sides write disjoint logs, so they may record at the same time.
+void record_scc_tick(const SccState& scc, uint32_t t, SnapshotTables& ticks);
+void record_psg_tick(const PsgState& psg, uint32_t t, SnapshotTables& ticks);
 
 }  // namespace convzbl

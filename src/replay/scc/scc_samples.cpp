@@ -36,9 +36,8 @@ uint8_t playback_kind(const RunSettings& settings, uint8_t state, uint32_t perio
 
 void silence(ReplayContext& context, int ch) {
   SccRegisters& registers = context.state.scc.registers;
-  const SnapshotTables& ticks = context.ticks;
-  if (ticks.tick_count > 0) {
-    const SccControlRegisters& before = ticks.scc_registers_log.at(ticks.tick_count - 1);
+  if (context.tick > 0) {
+    const SccControlRegisters& before = context.ticks.scc_registers_log.at(context.tick - 1);
     registers.period[ch][0] = before.period[ch][0];
     registers.period[ch][1] = before.period[ch][1];
   }
