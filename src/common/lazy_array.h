@@ -10,6 +10,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,19 @@ inline void* reserve(std::size_t bytes) {
 
 inline void release(void* base, std::size_t bytes) {
   munmap(base, bytes);
+}
+
+// Asks the kernel to map the pages of [base + from, base + to) now, as writing them would,
+// without changing a byte: another thread may take the faults that the writer would take.
+// Advice only; where the kernel cannot, the writer takes them as before.
+inline void populate(void* base, std::size_t from, std::size_t to) {
+  constexpr std::size_t kPage = 4096;
+  from &= ~(kPage - 1);
+  to = (to + kPage - 1) & ~(kPage - 1);
+  if (from >= to) return;
+#ifdef MADV_POPULATE_WRITE
+  madvise(static_cast<char*>(base) + from, to - from, MADV_POPULATE_WRITE);
+#endif
 }
 
 }  // namespace lazy_memory
@@ -81,6 +95,13 @@ class LazyArray {
   }
 
   std::size_t capacity() const { return capacity_; }
+  // Maps the pages of elements [first, first + count) ahead of their writer (see
+  // lazy_memory::populate); a reservation small enough to come from the allocator is left.
+  void populate(std::size_t first, std::size_t count) {
+    if (!direct_ || first >= capacity_) return;
+    const std::size_t end = first + std::min(count, capacity_ - first);
+    lazy_memory::populate(data_, first * sizeof(T), end * sizeof(T));
+  }
   T& operator[](std::size_t i) { return data_[i]; }
   const T& operator[](std::size_t i) const { return data_[i]; }
   T* data() { return data_; }

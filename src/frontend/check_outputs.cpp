@@ -1,6 +1,5 @@
 #include "frontend/check_outputs.h"
 
-
 #include "decode/module_binaries.h"
 #include "decode/portable_source.h"
 #include "frontend/safe_file_writer.h"

@@ -153,8 +153,8 @@ int run_check(const std::vector<std::string>& args) {
   // So are the listening files, of what the module plays.
   written.clear();
   const auto& title = c.song.header.title;
-  status = write_listening_files(line, rate, outcome, std::string(title.begin(), title.end()),
-                                 written);
+  status =
+      write_listening_files(line, rate, outcome, std::string(title.begin(), title.end()), written);
   for (const std::string& written_line : written) print_line(written_line);
   if (!status.is_ok()) return fail(status);
   return outcome.difference ? 1 : 0;

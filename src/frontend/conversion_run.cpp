@@ -12,6 +12,7 @@
 #include "compile/tone_stream.h"
 #include "compile/volume_reduction.h"
 #include "compile/waves/wave_collection.h"
+#include "frontend/table_warming.h"
 #include "frontend/used_samples.h"
 #include "output/song_module.h"
 #include "output/trace_report.h"
@@ -43,9 +44,11 @@ Status first_failure(std::initializer_list<const Status*> statuses) {
 // split: the SCC side (its replay, volumes, waveforms, samples, parts and wave lists) and the
 // PSG side (its replay, volumes, the position split, tone, noise and envelope parts). The
 // PSG side plays and compiles on a thread of its own; the SCC side, the larger, on the
-// caller's, with its wave lists on a third. The split, which both sides' stages read, waits
-// for nothing but the PSG replay. Failures are reported as the stages in turn would meet
-// them: the split's, the SCC side's, then the PSG side's.
+// caller's, with the waveform collection, the used samples and the wave lists on a third,
+// since its parts read none of them. A fourth maps the SCC tables' pages ahead of the
+// replay. The split, which both sides' stages read, waits for nothing but the PSG replay.
+// Failures are reported as the stages in turn would meet them: the split's, the SCC
+// side's, then the PSG side's.
 Status run_song_mode(Conversion& c) {
   const RunSettings& settings = c.settings;
   SnapshotTables& ticks = c.ticks;
@@ -74,19 +77,21 @@ Status run_song_mode(Conversion& c) {
         [&] { return build_pattern_lists(c.positions, c.envelope); });
   };
   SideTask psg_task(psg_side);
+  const auto warm_side = [&] { warm_scc_tables(c.song, c.kit, settings, ticks, c.scc_deltas); };
+  SideTask warm_task(warm_side);
 
   replay_side(c.song, c.kit, settings, ticks, ReplaySide::scc);
   split_done.wait();  // the tick count and the positions
   Status scc = Status::ok(), wave_lists = Status::ok();
   if (split.is_ok()) {
     if (reduce_scc) reduce_scc_volumes(ticks, settings.scc_level);
-    c.waves.wave_count = 0;
-    collect_waveforms(ticks, c.waves);
-    scan_used_samples(ticks, c.kit);
-    const auto wave_list_side = [&] {
+    const auto wave_side = [&] {
+      c.waves.wave_count = 0;
+      collect_waveforms(ticks, c.waves);
+      scan_used_samples(ticks, c.kit);
       wave_lists = build_wave_lists(ticks, c.positions, settings.wave_optimisation, c.waves);
     };
-    SideTask wave_list_task(wave_list_side);
+    SideTask wave_task(wave_side);
     scc = in_order([&] { return build_scc_parts(ticks, c.positions, c.scc_deltas, c.scc); },
                    [&] { return build_pattern_lists(c.positions, c.scc); });
   }

@@ -18,7 +18,9 @@ constexpr int kTemporaryAttempts = 100;
 // stays within the file system's name limit whenever the target does.
 constexpr std::size_t kNameInTemporary = 200;
 
-Status write_failed() { return Status::fail(kWriteErrorMessage); }
+Status write_failed() {
+  return Status::fail(kWriteErrorMessage);
+}
 
 // The folder part of a path with its trailing '/', or "" for a bare name.
 std::string folder_prefix(const std::string& path) {

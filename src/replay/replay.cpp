@@ -147,6 +147,15 @@ uint32_t replay_side(const SongModel& song, const SampleKit& kit, const RunSetti
   return play(context, tick_limit(ticks), nullptr);
 }
 
+uint32_t count_ticks(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
+                     SnapshotTables& ticks) {
+  ReplayState state{};
+  ReplayContext context{song, kit, settings, ticks, state};
+  context.plays_scc = false;
+  context.plays_psg = false;
+  return play(context, tick_limit(ticks), nullptr);
+}
+
 void replay(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
             SnapshotTables& ticks, TickObserver* observer) {
   ticks.tick_count = 0;

@@ -33,4 +33,9 @@ enum class ReplaySide { scc, psg };
 uint32_t replay_side(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
                      SnapshotTables& ticks, ReplaySide side);
 
+// The number of ticks the replay plays, found by running its clock alone: the control track
+// and the song's structure decide it, no channel does. Writes nothing to the tables.
+uint32_t count_ticks(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
+                     SnapshotTables& ticks);
+
 }  // namespace convzbl

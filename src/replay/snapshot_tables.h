@@ -64,6 +64,10 @@ class TickLog {
   explicit TickLog(uint32_t ticks) : data_(std::size_t(ticks) * N) {}
   T& at(uint32_t tick, int i = 0) { return data_[index(tick, i)]; }
   const T& at(uint32_t tick, int i = 0) const { return data_[index(tick, i)]; }
+  // Maps the pages of ticks [first, first + count) ahead of their writer.
+  void populate(uint32_t first, uint32_t count) {
+    data_.populate(std::size_t(first) * N, std::size_t(count) * N);
+  }
 
  private:
   std::size_t index(uint32_t tick, int i) const {
@@ -151,6 +155,7 @@ class SccWaveLog {
                 Pool(pool_room_)}} {}
 
   const uint8_t* at(uint32_t t, int ch) const { return pools_[ch][entry_.at(t, ch)].bytes; }
+  void populate_entries(uint32_t first, uint32_t count) { entry_.populate(first, count); }
   void set(uint32_t t, int ch, const uint8_t* wave32) {
     Pool& pool = pools_[ch];
     uint32_t& used = pool_used_[ch];
@@ -203,6 +208,17 @@ class SnapshotTables {
   // The 32 bytes of SCC channel ch's waveform register in tick t.
   const uint8_t* scc_wave(uint32_t t, int ch) const { return scc_waves_.at(t, ch); }
   void set_scc_wave(uint32_t t, int ch, const uint8_t* wave32) { scc_waves_.set(t, ch, wave32); }
+
+  // Maps the pages of the SCC logs for ticks [first, first + count) ahead of the replay,
+  // which may then run without taking their faults itself.
+  void populate_scc_logs(uint32_t first, uint32_t count) {
+    scc_channel_log.populate(first, count);
+    scc_tick_flags_log.populate(first, count);
+    scc_sample_tick_log.populate(first, count);
+    scc_sample_events_log.populate(first, count);
+    scc_registers_log.populate(first, count);
+    scc_waves_.populate_entries(first, count);
+  }
 
   // Whole register images of tick t as the replay had them; the second PSG bank, which no
   // track drives and nothing logs, reads as zero.
