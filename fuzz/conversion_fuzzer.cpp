@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "frontend/command_line.h"
 #include "frontend/conversion.h"
 #include "frontend/conversion_run.h"
 #include "frontend/file_io.h"
+#include "frontend/output_batch.h"
 #include "frontend/sample_export.h"
 #include "fuzz/discarding_file_system.h"
 #include "fuzz/fuzz_input.h"
@@ -28,14 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (!settings.kit_file.empty() && !parse_kit(input.kit, conversion->kit).is_ok()) return 0;
   SongVerdict verdict = SongVerdict::rejected;
   if (!parse_song(input.song, conversion->song, verdict).is_ok()) return 0;
+  std::vector<OutputFile> files;
   if (verdict == SongVerdict::accepted) {
     Status status = run_conversion(*conversion);
     if (status.is_ok()) {
-      status = write_output_file(output_file_name(settings.song_file), conversion->output, disk);
+      status = add_output_file(output_file_name(settings.song_file), conversion->output, files);
     }
     if (!status.is_ok()) return 0;
   }
-  export_samples(settings, conversion->kit, kit_base_name(settings.kit_file), conversion->output,
-                 disk);
+  const ExportedSamples samples = exported_samples(settings, conversion->kit);
+  add_sample_files(samples, kit_base_name(settings.kit_file), files);
+  write_output_batch(files, nullptr, disk);
   return 0;
 }

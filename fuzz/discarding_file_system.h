@@ -1,6 +1,6 @@
 #pragma once
 // A file system that accepts every file and keeps nothing, so a fuzzed conversion runs the
-// whole writing path (the safe writer, the sample export) without touching the disk.
+// whole writing path (the output batch, the sample files) without touching the disk.
 
 #include "frontend/file_system.h"
 
@@ -14,6 +14,7 @@ class DiscardingFileSystem final : public FileSystem {
   int create_new(const std::string&) override { return kDescriptor; }
   int open_truncated(const std::string&) override { return kDescriptor; }
   long write(int, const uint8_t*, std::size_t size) override { return static_cast<long>(size); }
+  void start_write_back(int) override {}
   bool set_mode(int, uint32_t) override { return true; }
   bool sync(int) override { return true; }
   bool close(int) override { return true; }

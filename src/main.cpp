@@ -9,6 +9,7 @@
 #include "frontend/conversion.h"
 #include "frontend/conversion_run.h"
 #include "frontend/file_io.h"
+#include "frontend/output_batch.h"
 #include "frontend/sample_export.h"
 #include "song/kit_parser.h"
 #include "song/song_parser.h"
@@ -44,14 +45,17 @@ int run(Conversion& conversion) {
   if (status.is_ok()) status = parse_song(song_file, conversion.song, verdict);
   if (!status.is_ok()) return fail(status);
 
+  // The module and the sample files are gathered first and written as one batch, so they
+  // share the disk's flushes; "Okido!" follows each file as it takes its place.
+  std::vector<OutputFile> files;
   if (verdict == SongVerdict::accepted) {
     status = run_conversion(conversion);
-    if (status.is_ok()) status = write_output_file(output_name, conversion.output);
+    if (status.is_ok()) status = add_output_file(output_name, conversion.output, files);
     if (!status.is_ok()) return fail(status);
-    print_line("Okido!");
   }
-
-  status = export_samples(settings, conversion.kit, kit_base, conversion.output);
+  const ExportedSamples samples = exported_samples(settings, conversion.kit);
+  add_sample_files(samples, kit_base, files);
+  status = write_output_batch(files, [](std::size_t) { print_line("Okido!"); });
   return status.is_ok() ? 0 : fail(status);
 }
 

@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "frontend/safe_file_writer.h"
-
 namespace convzbl {
 
 Status load_file(const std::string& name, std::vector<uint8_t>& bytes) {
@@ -29,14 +27,14 @@ Status load_file(const std::string& name, std::vector<uint8_t>& bytes) {
   return Status::ok();
 }
 
-Status write_output_file(const std::string& name, const OutputBuffer& out,
-                         FileSystem& file_system) {
+Status add_output_file(const std::string& name, const OutputBuffer& out,
+                       std::vector<OutputFile>& files) {
   if (out.overflowed()) {
     return Status::fail("Output too large: it passes " + std::to_string(out.capacity()) +
                         " bytes, so " + name + " is not written");
   }
-  return write_file_safely(name, std::span<const uint8_t>(out.data(), out.output_length()),
-                           file_system);
+  files.push_back({name, std::span<const uint8_t>(out.data(), out.output_length())});
+  return Status::ok();
 }
 
 }  // namespace convzbl

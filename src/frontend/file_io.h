@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/status.h"
-#include "frontend/file_system.h"
+#include "frontend/output_batch.h"
 #include "output/output_buffer.h"
 
 namespace convzbl {
@@ -16,10 +16,10 @@ namespace convzbl {
 // or cannot be read whole.
 Status load_file(const std::string& name, std::vector<uint8_t>& bytes);
 
-// Writes the buffer's contents to the named file through write_file_safely: a failure gives
-// "Error writing file!" and leaves an existing file as it was. An overflowed buffer is not
-// written at all.
-Status write_output_file(const std::string& name, const OutputBuffer& out,
-                         FileSystem& file_system = system_file_system());
+// Adds the buffer's filled part under the given name to the files of a run's output batch;
+// the buffer must outlive the batch. An overflowed buffer is not written at all: it fails
+// with "Output too large: ..." and adds nothing.
+Status add_output_file(const std::string& name, const OutputBuffer& out,
+                       std::vector<OutputFile>& files);
 
 }  // namespace convzbl

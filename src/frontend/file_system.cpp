@@ -11,6 +11,15 @@ namespace convzbl {
 
 namespace {
 
+// Only some systems can start the write-back alone; elsewhere the sync does all the work.
+void start_data_write_back(int fd) {
+#if defined(__linux__)
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  static_cast<void>(fd);
+#endif
+}
+
 class SystemFileSystem final : public FileSystem {
  public:
   FileInfo inspect(const std::string& path) override {
@@ -52,6 +61,8 @@ class SystemFileSystem final : public FileSystem {
     } while (written < 0 && errno == EINTR);
     return static_cast<long>(written);
   }
+
+  void start_write_back(int fd) override { start_data_write_back(fd); }
 
   bool set_mode(int fd, uint32_t mode) override {
     return ::fchmod(fd, static_cast<mode_t>(mode)) == 0;

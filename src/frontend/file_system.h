@@ -37,6 +37,9 @@ class FileSystem {
   virtual int open_truncated(const std::string& path) = 0;
   // Writes up to size bytes; returns how many were written or -1.
   virtual long write(int fd, const uint8_t* bytes, std::size_t size) = 0;
+  // Starts writing the file's data to the disk without waiting for it, so a later sync of
+  // this file finds little left to do. Only a hint: the sync still reports any failure.
+  virtual void start_write_back(int fd) = 0;
   virtual bool set_mode(int fd, uint32_t mode) = 0;
   virtual bool sync(int fd) = 0;
   virtual bool close(int fd) = 0;

@@ -12,7 +12,8 @@
 //     would refuse it too.
 //   - A target that exists but is not a regular file (a device, a pipe) is written directly;
 //     there is nothing there to preserve and a rename would replace the device itself.
-// Every failure gives the one message "Error writing file!".
+// Every failure gives the one message "Error writing file!". It is the output batch of one
+// file; a run that writes several files writes them as one batch.
 
 #include <cstdint>
 #include <span>
@@ -20,10 +21,9 @@
 
 #include "common/status.h"
 #include "frontend/file_system.h"
+#include "frontend/output_batch.h"
 
 namespace convzbl {
-
-extern const char kWriteErrorMessage[];
 
 Status write_file_safely(const std::string& name, std::span<const uint8_t> bytes,
                          FileSystem& file_system = system_file_system());

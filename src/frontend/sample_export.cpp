@@ -1,8 +1,6 @@
 #include "frontend/sample_export.h"
 
 #include "frontend/command_line.h"
-#include "frontend/console.h"
-#include "frontend/file_io.h"
 
 namespace convzbl {
 
@@ -20,19 +18,11 @@ ExportedSamples exported_samples(const RunSettings& settings, const SampleKit& k
   return files;
 }
 
-Status export_samples(const RunSettings& settings, const SampleKit& kit,
-                      const std::string& kit_base_name, OutputBuffer& out,
-                      FileSystem& file_system) {
-  const ExportedSamples files = exported_samples(settings, kit);
+void add_sample_files(const ExportedSamples& samples, const std::string& kit_base_name,
+                      std::vector<OutputFile>& files) {
   for (int j = 0; j < 16; ++j) {
-    if (!files[j]) continue;
-    out.clear();
-    for (const uint8_t byte : *files[j]) out.append(byte);
-    Status status = write_output_file(sample_file_name(kit_base_name, j), out, file_system);
-    if (!status.is_ok()) return status;
-    print_line("Okido!");
+    if (samples[j]) files.push_back({sample_file_name(kit_base_name, j), *samples[j]});
   }
-  return Status::ok();
 }
 
 }  // namespace convzbl

@@ -150,6 +150,48 @@ TEST_F(Conversion, SampleSetsDecideWhichSamplesAreExported) {
   }
 }
 
+TEST_F(Conversion, AFileThatCannotBeWrittenEndsTheRunAfterTheFilesBeforeIt) {
+  write("demo.sng", build_song(first_light_song()));
+  const KitDescription kit = first_light_kit();
+  write("demo.smp", build_kit(kit));
+  const std::vector<std::string> outputs = {"demo.sng.i", "demo.sam0", "demo.sam1"};
+  const Bytes old = {'o', 'l', 'd'};
+  // A folder in a file's place cannot be replaced; the files ahead of it are written and
+  // announced, it and the files after it stay as they were.
+  for (std::size_t blocked = 0; blocked < outputs.size(); ++blocked) {
+    SCOPED_TRACE(outputs[blocked]);
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+      std::filesystem::remove_all(dir.file(outputs[i]));
+      if (i == blocked) {
+        std::filesystem::create_directory(dir.file(outputs[i]));
+      } else {
+        write(outputs[i], old);
+      }
+    }
+    const ProgramRun result = run({"demo.sng", "demo.smp"});
+    EXPECT_EQ(result.status, 1);
+    std::string expected = kBanner;
+    for (std::size_t i = 0; i < blocked; ++i) expected += "Okido!\n";
+    EXPECT_EQ(result.output, expected + "Error writing file!\n");
+
+    if (blocked > 0) {
+      EXPECT_EQ(text("demo.sng.i").substr(0, 9), "; Zembrel");
+    }
+    if (blocked > 1) {
+      EXPECT_EQ(read_file(dir.file("demo.sam0")), kit.samples[0]);
+    }
+    for (std::size_t i = blocked + 1; i < outputs.size(); ++i) {
+      EXPECT_EQ(read_file(dir.file(outputs[i])), old) << outputs[i];
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file(outputs[blocked])));
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      ++entries;
+    }
+    EXPECT_EQ(entries, 5u);  // the song, the kit and the three outputs: no temporary
+  }
+}
+
 // Tick lines of a trace report: the 159-character comment lines ahead of the module header.
 int trace_tick_lines(const std::string& file, const std::string& header) {
   const std::size_t module = file.find(header);

@@ -50,6 +50,15 @@ OutputBuffer buffer_with(const std::string& text, uint32_t capacity = 64) {
   return out;
 }
 
+// The buffer as the one file of an output batch, as a run writes it.
+Status write_output_file(const std::string& name, const OutputBuffer& out,
+                         FileSystem& file_system = system_file_system()) {
+  std::vector<OutputFile> files;
+  const Status status = add_output_file(name, out, files);
+  if (!status.is_ok()) return status;
+  return write_output_batch(files, nullptr, file_system);
+}
+
 TEST(FileIo, WritesTheFilledPartOfTheBuffer) {
   TempDir dir;
   write_file(dir.file("out.i"), std::vector<uint8_t>(100, 'x'));  // replaced whole
@@ -78,10 +87,12 @@ TEST(FileIo, WriteFailures) {
 
   OutputBuffer overflowed = buffer_with("0123456789", 8);
   ASSERT_TRUE(overflowed.overflowed());
-  status = write_output_file(dir.file("big.i"), overflowed);
+  std::vector<OutputFile> files;
+  status = add_output_file(dir.file("big.i"), overflowed, files);
   ASSERT_FALSE(status.is_ok());
   EXPECT_EQ(status.message(),
             "Output too large: it passes 8 bytes, so " + dir.file("big.i") + " is not written");
+  EXPECT_TRUE(files.empty());
   EXPECT_FALSE(std::filesystem::exists(dir.file("big.i")));
 }
 

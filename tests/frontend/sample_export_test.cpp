@@ -73,19 +73,31 @@ class SampleExport : public ::testing::Test {
   }
   Bytes sample_file(const std::string& name) const { return read_file(dir.file(name)); }
 
+  // The sample files as a run writes them: one batch, counting the files that took their place.
+  Status export_samples(const RunSettings& run_settings, const SampleKit& run_kit,
+                        const std::string& kit_base,
+                        FileSystem& file_system = system_file_system()) {
+    const ExportedSamples samples = exported_samples(run_settings, run_kit);
+    std::vector<OutputFile> files;
+    add_sample_files(samples, kit_base, files);
+    const FileWritten count = [&](std::size_t) { ++written; };
+    return write_output_batch(files, count, file_system);
+  }
+
   TempDir dir;
   SampleKit kit;
   RunSettings settings;
   std::string base;
-  OutputBuffer out{1024};
+  int written = 0;
 };
 
 TEST_F(SampleExport, UsedSamplesThatAreNotInstrumentSamples) {
   kit.used[1] = kit.used[3] = kit.used[4] = true;
   kit.samples_used = true;
   settings.instrument_samples[3] = true;
-  ASSERT_TRUE(export_samples(settings, kit, base, out).is_ok());
+  ASSERT_TRUE(export_samples(settings, kit, base).is_ok());
   EXPECT_EQ(files(), (std::vector<std::string>{"drums.sam1", "drums.sam4"}));
+  EXPECT_EQ(written, 2);
   EXPECT_EQ(sample_file("drums.sam1"), Bytes(12, 0x10));
   EXPECT_EQ(sample_file("drums.sam4"), Bytes(18, 0x40));
 }
@@ -95,7 +107,7 @@ TEST_F(SampleExport, ExportAllWritesEverySampleOnceOneWasUsed) {
   kit.samples_used = true;
   settings.instrument_samples[3] = true;
   settings.export_all = true;
-  ASSERT_TRUE(export_samples(settings, kit, base, out).is_ok());
+  ASSERT_TRUE(export_samples(settings, kit, base).is_ok());
   EXPECT_EQ(files().size(), 16u);
   EXPECT_EQ(sample_file("drums.sam3"), Bytes(16, 0x30));
   EXPECT_EQ(sample_file("drums.sam0"), Bytes(10, 0x00));
@@ -104,19 +116,19 @@ TEST_F(SampleExport, ExportAllWritesEverySampleOnceOneWasUsed) {
 
 TEST_F(SampleExport, NothingWithoutUsedSamplesInEffectModeOrForAnInvalidKit) {
   settings.export_all = true;
-  ASSERT_TRUE(export_samples(settings, kit, base, out).is_ok());  // no sample was started
+  ASSERT_TRUE(export_samples(settings, kit, base).is_ok());  // no sample was started
   EXPECT_TRUE(files().empty());
 
   kit.used[0] = true;
   kit.samples_used = true;
   RunSettings effects = settings;
   effects.sfx_mode = true;
-  ASSERT_TRUE(export_samples(effects, kit, base, out).is_ok());
+  ASSERT_TRUE(export_samples(effects, kit, base).is_ok());
   EXPECT_TRUE(files().empty());
 
   SampleKit invalid = kit;
   invalid.valid = false;
-  ASSERT_TRUE(export_samples(settings, invalid, base, out).is_ok());
+  ASSERT_TRUE(export_samples(settings, invalid, base).is_ok());
   EXPECT_TRUE(files().empty());
 }
 
@@ -132,7 +144,7 @@ TEST_F(SampleExport, NegativeLengthGivesAnEmptyFile) {
   ASSERT_EQ(kit.length[0], -20);
   kit.used[0] = kit.used[1] = true;
   kit.samples_used = true;
-  ASSERT_TRUE(export_samples(settings, kit, base, out).is_ok());
+  ASSERT_TRUE(export_samples(settings, kit, base).is_ok());
   EXPECT_EQ(sample_file("drums.sam0"), Bytes{});
   EXPECT_EQ(sample_file("drums.sam1"), Bytes(40, 1));
 }
@@ -140,7 +152,7 @@ TEST_F(SampleExport, NegativeLengthGivesAnEmptyFile) {
 TEST_F(SampleExport, StopsAtAFileThatCannotBeWritten) {
   kit.used[2] = true;
   kit.samples_used = true;
-  const Status status = export_samples(settings, kit, dir.file("none/drums"), out);
+  const Status status = export_samples(settings, kit, dir.file("none/drums"));
   ASSERT_FALSE(status.is_ok());
   EXPECT_EQ(status.message(), "Error writing file!");
 }
@@ -153,10 +165,11 @@ TEST_F(SampleExport, AFailureHalfWayLeavesEachFileCompleteOrAsItWas) {
   }
   FailingFileSystem full_disk;
   full_disk.fail(FileCall::sync, ENOSPC, 2);  // the second sample does not fit
-  const Status status = export_samples(settings, kit, base, out, full_disk);
+  const Status status = export_samples(settings, kit, base, full_disk);
   ASSERT_FALSE(status.is_ok());
   EXPECT_EQ(status.message(), "Error writing file!");
-  EXPECT_EQ(sample_file("drums.sam1"), Bytes(12, 0x10));        // written whole
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(sample_file("drums.sam1"), Bytes(12, 0x10));         // written whole
   EXPECT_EQ(sample_file("drums.sam2"), (Bytes{'o', 'l', 'd'}));  // failed: kept
   EXPECT_EQ(sample_file("drums.sam4"), (Bytes{'o', 'l', 'd'}));  // never reached
   EXPECT_EQ(files(), (std::vector<std::string>{"drums.sam1", "drums.sam2", "drums.sam4"}));

@@ -7,8 +7,8 @@
 //   fs.fail(FileCall::write, ENOSPC, 2);        // the second write call fails
 //   Status status = write_file_safely(name, bytes, fs);
 //
-// It also counts the calls of each kind and can cut every write short, to show the writer
-// copes with partial writes.
+// It also counts the calls of each kind, keeps the order in which they came, and can cut
+// every write short, to show the writer copes with partial writes.
 
 #include <array>
 #include <cerrno>
@@ -31,7 +31,15 @@ enum class FileCall {
   close,
   rename,
   remove,
+  start_write_back,  // these two report nothing: failing one only leaves it undone
+  sync_folder,
   count
+};
+
+// One call as it came: the name it was given, or "" for a call on a descriptor.
+struct CallRecord {
+  FileCall call;
+  std::string name;
 };
 
 class FailingFileSystem final : public FileSystem {
@@ -43,6 +51,10 @@ class FailingFileSystem final : public FileSystem {
   int calls(FileCall call) const { return counts_[static_cast<int>(call)]; }
   // Names passed to create_new, in order.
   const std::vector<std::string>& created() const { return created_; }
+  // Every call so far, in order.
+  const std::vector<CallRecord>& history() const { return history_; }
+  // The names of the calls of one kind, in order.
+  std::vector<std::string> names(FileCall call) const;
 
   FileInfo inspect(const std::string& path) override;
   bool read_link(const std::string& path, std::string& target) override;
@@ -50,6 +62,7 @@ class FailingFileSystem final : public FileSystem {
   int create_new(const std::string& path) override;
   int open_truncated(const std::string& path) override;
   long write(int fd, const uint8_t* bytes, std::size_t size) override;
+  void start_write_back(int fd) override;
   bool set_mode(int fd, uint32_t mode) override;
   bool sync(int fd) override;
   bool close(int fd) override;
@@ -58,8 +71,8 @@ class FailingFileSystem final : public FileSystem {
   void sync_folder(const std::string& folder) override;
 
  private:
-  // Counts the call; true when this one is to fail (errno is then set).
-  bool failing(FileCall call);
+  // Counts and records the call; true when this one is to fail (errno is then set).
+  bool failing(FileCall call, const std::string& name = "");
 
   FileSystem& real_ = system_file_system();
   std::array<int, static_cast<int>(FileCall::count)> counts_{};
@@ -68,6 +81,7 @@ class FailingFileSystem final : public FileSystem {
   int fail_errno_ = 0;
   std::size_t write_limit_ = 0;
   std::vector<std::string> created_;
+  std::vector<CallRecord> history_;
 };
 
 }  // namespace convzbl::testing

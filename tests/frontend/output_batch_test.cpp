@@ -1,0 +1,203 @@
+#include "frontend/output_batch.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "support/failing_file_system.h"
+#include "support/temp_dir.h"
+
+namespace convzbl {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace convzbl::testing;
+using Bytes = std::vector<uint8_t>;
+
+uint32_t mode_of(const std::string& path) {
+  struct stat info;
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+// File names in a folder, sorted: shows that no temporary was left behind.
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Where in the call history the first or the last call of a kind stands; -1 when none came.
+int first_call(const FailingFileSystem& file_system, FileCall call) {
+  const std::vector<CallRecord>& history = file_system.history();
+  for (std::size_t i = 0; i < history.size(); ++i) {
+    if (history[i].call == call) return static_cast<int>(i);
+  }
+  return -1;
+}
+int last_call(const FailingFileSystem& file_system, FileCall call) {
+  const std::vector<CallRecord>& history = file_system.history();
+  for (std::size_t i = history.size(); i-- > 0;) {
+    if (history[i].call == call) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// A run's three files, all replacing older ones: the module beside the song and two sample
+// files in the kit's folder, so that two folders receive files.
+class OutputBatch : public ::testing::Test {
+ protected:
+  void SetUp() override { lay_old_files(); }
+
+  // The three targets with their old contents and permissions, and nothing announced yet.
+  void lay_old_files() {
+    fs::create_directories(dir.path() / "kit");
+    targets = {dir.file("song.i"), dir.file("kit/drums.sam1"), dir.file("kit/drums.sam4")};
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      write_file(targets[i], kOld[i]);
+      ::chmod(targets[i].c_str(), kOldModes[i]);
+    }
+    written.clear();
+    renames_when_written.clear();
+  }
+
+  // Writes the three files, noting each file announced and how many renames had been made
+  // by then.
+  Status write_batch(FailingFileSystem& file_system) {
+    std::vector<OutputFile> files;
+    for (std::size_t i = 0; i < targets.size(); ++i) files.push_back({targets[i], kNew[i]});
+    return write_output_batch(
+        files,
+        [&](std::size_t file) {
+          written.push_back(file);
+          renames_when_written.push_back(file_system.calls(FileCall::rename));
+        },
+        file_system);
+  }
+
+  // The folders, with the trailing '/' of the names, that the first `count` files went to.
+  std::vector<std::string> folders_of_first(std::size_t count) const {
+    const std::vector<std::string> folders = {dir.path().string() + "/", dir.file("kit") + "/"};
+    return {folders.begin(), folders.begin() + std::min<std::size_t>(count, 2)};
+  }
+
+  // The first `placed` files hold their new contents, the rest their old; all keep their
+  // permissions, and no temporary is left in either folder.
+  void expect_placed(std::size_t placed) const {
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      EXPECT_EQ(read_file(targets[i]), i < placed ? kNew[i] : kOld[i]) << targets[i];
+      EXPECT_EQ(mode_of(targets[i]), kOldModes[i]) << targets[i];
+    }
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"kit", "song.i"}));
+    EXPECT_EQ(names_in(dir.path() / "kit"), (std::vector<std::string>{"drums.sam1", "drums.sam4"}));
+  }
+
+  const std::vector<Bytes> kOld = {{'o', 'l', 'd', '0'}, {'o', 'l', 'd', '1'}, {'o', 'l', 'd'}};
+  const std::vector<Bytes> kNew = {Bytes(700, 'm'), Bytes(12, 0x10), Bytes(18, 0x40)};
+  const std::vector<uint32_t> kOldModes = {0640, 0604, 0600};
+  TempDir dir;
+  std::vector<std::string> targets;
+  std::vector<std::size_t> written;
+  std::vector<int> renames_when_written;
+};
+
+TEST_F(OutputBatch, WritesAllFilesSharingTheFlushesAndSyncsEachFolderOnce) {
+  FailingFileSystem file_system;
+  ASSERT_TRUE(write_batch(file_system).is_ok());
+  expect_placed(3);
+
+  // Each file is announced right after its own rename, before the next.
+  EXPECT_EQ(written, (std::vector<std::size_t>{0, 1, 2}));
+  EXPECT_EQ(renames_when_written, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(file_system.names(FileCall::rename), targets);
+
+  // Every temporary is written and its write-back started before the first flush, every
+  // flush comes before the first rename, and each folder is synced once after the last.
+  EXPECT_EQ(file_system.calls(FileCall::start_write_back), 3);
+  EXPECT_EQ(file_system.calls(FileCall::sync), 3);
+  EXPECT_LT(last_call(file_system, FileCall::write), first_call(file_system, FileCall::sync));
+  EXPECT_LT(last_call(file_system, FileCall::start_write_back),
+            first_call(file_system, FileCall::sync));
+  EXPECT_LT(last_call(file_system, FileCall::sync), first_call(file_system, FileCall::rename));
+  EXPECT_EQ(file_system.names(FileCall::sync_folder), folders_of_first(3));
+  EXPECT_LT(last_call(file_system, FileCall::rename),
+            first_call(file_system, FileCall::sync_folder));
+
+  // Nothing to write is no failure and touches nothing.
+  FailingFileSystem untouched;
+  EXPECT_TRUE(write_output_batch({}, nullptr, untouched).is_ok());
+  EXPECT_TRUE(untouched.history().empty());
+}
+
+TEST_F(OutputBatch, AFailingFileLeavesItselfAndTheLaterFilesAsTheyWere) {
+  // Every step each file takes, failing for the first, the second and the third file in turn.
+  const std::vector<std::pair<FileCall, int>> steps = {
+      {FileCall::writable, EACCES}, {FileCall::create_new, ENOSPC}, {FileCall::set_mode, EPERM},
+      {FileCall::write, ENOSPC},    {FileCall::sync, EIO},          {FileCall::close, EIO},
+      {FileCall::rename, EXDEV},
+  };
+  for (const auto& [call, error] : steps) {
+    for (int failing = 1; failing <= 3; ++failing) {
+      SCOPED_TRACE(::testing::Message()
+                   << "call " << static_cast<int>(call) << " fails for file " << failing);
+      lay_old_files();
+      FailingFileSystem file_system;
+      file_system.fail(call, error, failing);
+      const Status status = write_batch(file_system);
+      ASSERT_FALSE(status.is_ok());
+      EXPECT_EQ(status.message(), "Error writing file!");
+
+      const std::size_t before = static_cast<std::size_t>(failing - 1);
+      expect_placed(before);
+      std::vector<std::size_t> announced(before);
+      for (std::size_t i = 0; i < before; ++i) announced[i] = i;
+      EXPECT_EQ(written, announced);
+      // The renames that did happen still last: their folders are synced, once each.
+      EXPECT_EQ(file_system.names(FileCall::sync_folder), folders_of_first(before));
+      if (before > 0) {
+        EXPECT_LT(last_call(file_system, FileCall::rename),
+                  first_call(file_system, FileCall::sync_folder));
+      }
+    }
+  }
+}
+
+TEST_F(OutputBatch, DevicesAreWrittenDirectlyInTheirPlace) {
+  for (const std::string device : {"/dev/null", "/dev/full"}) {
+    if (!fs::exists(device)) continue;
+    SCOPED_TRACE(device);
+    lay_old_files();
+    targets[1] = device;
+    FailingFileSystem file_system;
+    const Status status = write_batch(file_system);
+    EXPECT_TRUE(fs::is_character_file(device));
+    // The device is opened after the module took its place and before the sample file did.
+    ASSERT_EQ(file_system.names(FileCall::open_truncated), std::vector<std::string>{device});
+    const int opened = first_call(file_system, FileCall::open_truncated);
+    EXPECT_LT(first_call(file_system, FileCall::rename), opened);
+    EXPECT_EQ(file_system.calls(FileCall::create_new), 2);
+    EXPECT_EQ(read_file(dir.file("song.i")), kNew[0]);
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"kit", "song.i"}));
+    EXPECT_EQ(names_in(dir.path() / "kit"), (std::vector<std::string>{"drums.sam1", "drums.sam4"}));
+    EXPECT_EQ(file_system.names(FileCall::sync_folder), folders_of_first(status.is_ok() ? 2 : 1));
+    if (device == "/dev/null") {
+      ASSERT_TRUE(status.is_ok());
+      EXPECT_EQ(written, (std::vector<std::size_t>{0, 1, 2}));
+      EXPECT_EQ(read_file(targets[2]), kNew[2]);
+      EXPECT_LT(opened, last_call(file_system, FileCall::rename));
+    } else {
+      // A full device fails as the second file: the third is left as it was.
+      ASSERT_FALSE(status.is_ok());
+      EXPECT_EQ(status.message(), "Error writing file!");
+      EXPECT_EQ(written, std::vector<std::size_t>{0});
+      EXPECT_EQ(read_file(targets[2]), kOld[2]);
+      EXPECT_EQ(file_system.calls(FileCall::rename), 1);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace convzbl
