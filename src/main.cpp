@@ -1,5 +1,6 @@
 // convzbl: converts a tracker song into an assembler module for the replay routine.
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,5 +72,8 @@ int main(int argc, char** argv) {
   }
   auto conversion = std::make_unique<Conversion>();
   conversion->settings = parse_command_line(args);
-  return run(*conversion);
+  // The conversion's tables are dozens of reservations of their own. The system takes them
+  // all back in one step when the process ends, much faster than unmapping each here, so the
+  // conversion is not torn down: std::exit leaves this frame, and the pointer in it, as it is.
+  std::exit(run(*conversion));
 }

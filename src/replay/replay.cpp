@@ -1,7 +1,9 @@
 #include "replay/replay.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
+#include <optional>
 
 #include "common/side_task.h"
 #include "replay/psg/psg_mixer.h"
@@ -18,6 +20,8 @@ namespace {
 constexpr int kFirstToneColumn = 5;
 constexpr int kNoiseColumn = 8;
 constexpr int kAmColumn = 9;
+// Channels 0-2 and 3-4 of the SCC, when they are played apart.
+constexpr int kSccGroupSplit = 3;
 
 // The SCC readers never take a reserved-form event; the other readers take it like a
 // delayed event, which is what the machine's routine does with such bytes.
@@ -41,8 +45,8 @@ void reset_channels(const SongModel& song, ReplayState& state) {
 }
 
 // Records that live for one tick only.
-void clear_scc_tick_records(SccState& scc) {
-  for (int n = 0; n < kSccChannels; ++n) {
+void clear_scc_tick_records(SccState& scc, int first, int end) {
+  for (int n = first; n < end; ++n) {
     scc.channel[n].wave_load = 0;
     scc.sample_tick[n].state = 0;
     scc.flags[n] = SccTickFlags{};
@@ -67,11 +71,13 @@ void run_step(ReplayContext& context) {
   ReplayState& state = context.state;
   const bool scc = context.plays_scc, psg = context.plays_psg;
   update_tick_phase(state.clock);
-  if (scc) clear_scc_tick_records(state.scc);
+  if (scc) clear_scc_tick_records(state.scc, context.scc_first, context.scc_end);
   if (psg) clear_psg_tick_records(state.psg);
 
   if (scc) {
-    for (int ch = 0; ch < kSccChannels; ++ch) read_track(context, ch, ch, kSccDecoder);
+    for (int ch = context.scc_first; ch < context.scc_end; ++ch) {
+      read_track(context, ch, ch, kSccDecoder);
+    }
   }
   if (psg) {
     for (int ch = 0; ch < kToneChannels; ++ch) {
@@ -83,7 +89,7 @@ void run_step(ReplayContext& context) {
   read_track(context, kControlColumn, 0, kControlDecoder);
 
   if (scc) {
-    for (int ch = 0; ch < kSccChannels; ++ch) scc_instrument_step(context, ch);
+    for (int ch = context.scc_first; ch < context.scc_end; ++ch) scc_instrument_step(context, ch);
   }
   if (psg) {
     for (int ch = 0; ch < kToneChannels; ++ch) psg_tone_step(context, ch);
@@ -121,7 +127,14 @@ uint32_t play(ReplayContext& context, uint32_t limit, TickObserver* observer) {
       ticks.marker_value_log.at(t) = 0;
     }
     run_step(context);
-    if (context.plays_scc) record_scc_tick(state.scc, t, ticks);
+    if (context.coupled != nullptr) {
+      // Playing a group of SCC channels apart: stop as soon as either group couples them.
+      if (state.scc.couples_channels) context.coupled->store(true, std::memory_order_relaxed);
+      if (context.coupled->load(std::memory_order_relaxed)) return t;
+    }
+    if (context.plays_scc) {
+      record_scc_tick(state.scc, t, context.scc_first, context.scc_end, ticks);
+    }
     if (context.plays_psg) record_psg_tick(state.psg, t, ticks);
     ++t;
     if (observer != nullptr) {
@@ -138,8 +151,40 @@ uint32_t tick_limit(const SnapshotTables& ticks) {
 
 }  // namespace
 
+// The SCC side as two groups of channels on two threads. The channels of a song that never
+// links a waveform to another channel's nor stores one into the bank share nothing but the
+// clock; once a channel does either, both groups stop, and the side must be played again
+// whole: then there is no tick count.
+std::optional<uint32_t> play_scc_groups(const SongModel& song, const SampleKit& kit,
+                                        const RunSettings& settings, SnapshotTables& ticks) {
+  std::atomic<bool> coupled{false};
+  ReplayState states[2]{};
+  ReplayContext low{song, kit, settings, ticks, states[0]};
+  ReplayContext high{song, kit, settings, ticks, states[1]};
+  for (ReplayContext* group : {&low, &high}) {
+    group->plays_psg = false;
+    group->coupled = &coupled;
+  }
+  low.scc_end = kSccGroupSplit;
+  high.scc_first = kSccGroupSplit;
+  const uint32_t limit = tick_limit(ticks);
+  uint32_t high_ticks = 0;
+  const auto play_high = [&] { high_ticks = play(high, limit, nullptr); };
+  SideTask high_task(play_high);
+  const uint32_t low_ticks = play(low, limit, nullptr);
+  high_task.join();
+  if (coupled.load()) return std::nullopt;
+  assert(low_ticks == high_ticks);
+  return std::min(low_ticks, high_ticks);
+}
+
 uint32_t replay_side(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
                      SnapshotTables& ticks, ReplaySide side) {
+  if (side == ReplaySide::scc) {
+    const std::optional<uint32_t> played = play_scc_groups(song, kit, settings, ticks);
+    if (played) return *played;
+    ticks.restart_scc_waves();
+  }
   ReplayState state{};
   ReplayContext context{song, kit, settings, ticks, state};
   context.plays_scc = side == ReplaySide::scc;

@@ -2,6 +2,7 @@
 // The live state of one replay: the clock, the SCC side and the PSG side, and the context
 // that the per-channel steps receive.
 
+#include <atomic>
 #include <cstdint>
 
 #include "replay/psg/psg_records.h"
@@ -61,6 +62,11 @@ struct ReplayContext {
   // logs they share (position starts and markers) are written by the PSG side alone.
   bool plays_scc = true;
   bool plays_psg = true;
+  // The SCC channels played, [scc_first, scc_end). Channels are played apart only until one
+  // couples them (SccState::couples_channels); `coupled` then tells the other group to stop.
+  int scc_first = 0;
+  int scc_end = kSccChannels;
+  std::atomic<bool>* coupled = nullptr;
 };
 
 }  // namespace convzbl

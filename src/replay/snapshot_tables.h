@@ -156,9 +156,13 @@ class SccWaveLog {
 
   const uint8_t* at(uint32_t t, int ch) const { return pools_[ch][entry_.at(t, ch)].bytes; }
   void populate_entries(uint32_t first, uint32_t count) { entry_.populate(first, count); }
+  // Empties every pool, for a replay that records its ticks again from the first.
+  void restart() {
+    for (PoolFill& fill : pool_used_) fill.used = 0;
+  }
   void set(uint32_t t, int ch, const uint8_t* wave32) {
     Pool& pool = pools_[ch];
-    uint32_t& used = pool_used_[ch];
+    uint32_t& used = pool_used_[ch].used;
     if (used == 0 || std::memcmp(pool[used - 1].bytes, wave32, sizeof(SccWaveBytes)) != 0) {
       assert(used < pool_room_);
       std::memcpy(pool[used].bytes, wave32, sizeof(SccWaveBytes));
@@ -174,7 +178,12 @@ class SccWaveLog {
   TickLog<uint32_t, kSccChannels> entry_;
   std::size_t pool_room_;
   std::array<Pool, kSccChannels> pools_;
-  uint32_t pool_used_[kSccChannels] = {};
+  // Each on a cache line of its own: groups of channels recorded on different threads count
+  // their entries without handing the line back and forth.
+  struct alignas(64) PoolFill {
+    uint32_t used = 0;
+  };
+  PoolFill pool_used_[kSccChannels];
 };
 
 // Bank 0 of the PSG register image, indexed as in PsgRegisters (bank[0][r]).
@@ -208,6 +217,7 @@ class SnapshotTables {
   // The 32 bytes of SCC channel ch's waveform register in tick t.
   const uint8_t* scc_wave(uint32_t t, int ch) const { return scc_waves_.at(t, ch); }
   void set_scc_wave(uint32_t t, int ch, const uint8_t* wave32) { scc_waves_.set(t, ch, wave32); }
+  void restart_scc_waves() { scc_waves_.restart(); }
 
   // Maps the pages of the SCC logs for ticks [first, first + count) ahead of the replay,
   // which may then run without taking their faults itself.

@@ -74,25 +74,33 @@ PsgTickFlagBits flag_bits(const PsgTickFlags& f) {
 
 }  // namespace
 
-void record_scc_tick(const SccState& scc, uint32_t t, SnapshotTables& ticks) {
+void record_scc_tick(const SccState& scc, uint32_t t, int first, int end, SnapshotTables& ticks) {
   SccChannelTick* channels = &ticks.scc_channel_log.at(t);
   SccTickFlagBits* flags = &ticks.scc_tick_flags_log.at(t);
   SccSampleTick* samples = &ticks.scc_sample_tick_log.at(t);
   SccSampleEventBits* events = &ticks.scc_sample_events_log.at(t);
-  for (int n = 0; n < kSccChannels; ++n) {
+  for (int n = first; n < end; ++n) {
     const SccChannel& c = scc.channel[n];
     channels[n] = {uint8_t(c.wave_macro), uint8_t(c.wave_speed), uint8_t(c.note)};
     flags[n] = flag_bits(scc.flags[n]);
     samples[n] = scc.sample_tick[n];
     events[n] = event_bits(scc.sample_events[n]);
   }
-  for (int n = 0; n < kSccChannels; ++n) ticks.set_scc_wave(t, n, scc.registers.wave[n]);
+  for (int n = first; n < end; ++n) ticks.set_scc_wave(t, n, scc.registers.wave[n]);
 
-  SccControlRegisters control;
-  std::memcpy(control.period, scc.registers.period, sizeof(control.period));
-  std::memcpy(control.volume, scc.registers.volume, sizeof(control.volume));
-  control.enable = scc.registers.enable;
-  ticks.scc_registers_log.at(t) = control;
+  SccControlRegisters& control = ticks.scc_registers_log.at(t);
+  if (first == 0 && end == kSccChannels) {
+    std::memcpy(control.period, scc.registers.period, sizeof(control.period));
+    std::memcpy(control.volume, scc.registers.volume, sizeof(control.volume));
+  } else {
+    // Another group of channels records the other bytes of this image at the same time.
+    for (int n = first; n < end; ++n) {
+      control.period[n][0] = scc.registers.period[n][0];
+      control.period[n][1] = scc.registers.period[n][1];
+      control.volume[n] = scc.registers.volume[n];
+    }
+  }
+  if (first == 0) control.enable = scc.registers.enable;
 }
 
 void record_psg_tick(const PsgState& psg, uint32_t t, SnapshotTables& ticks) {

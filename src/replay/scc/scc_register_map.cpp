@@ -10,7 +10,7 @@ namespace convzbl {
 
 void scc_map_registers(ReplayContext& context) {
   SccState& scc = context.state.scc;
-  for (int k = 0; k < kSccChannels; ++k) {
+  for (int k = context.scc_first; k < context.scc_end; ++k) {
     const int src = scc.wave_link[k] != 0 ? scc.wave_link[k] - 1 : k;
     const uint8_t w = uint8_t(scc.channel[src].wave_load);
     if (w == 0) continue;

@@ -115,7 +115,7 @@ void rate_step(ReplayContext& context, int ch) {
 
 void scc_sample_stage(ReplayContext& context) {
   SccState& scc = context.state.scc;
-  for (int ch = 0; ch < kSccChannels; ++ch) {
+  for (int ch = context.scc_first; ch < context.scc_end; ++ch) {
     if (scc.sample_state[ch] == 0) continue;
     if (scc.sample_events[ch].started) {
       scc.sample_tick[ch].kind =
@@ -123,7 +123,7 @@ void scc_sample_stage(ReplayContext& context) {
     }
     frame_step(context, ch);
   }
-  for (int ch = 0; ch < kSccChannels; ++ch) {
+  for (int ch = context.scc_first; ch < context.scc_end; ++ch) {
     const uint8_t state = scc.sample_state[ch];
     if (state != 0 && (state & kUnscaled) == 0) rate_step(context, ch);
   }

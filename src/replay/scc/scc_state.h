@@ -32,6 +32,11 @@ struct SccState {
   // The replay's copy of the song's waveform bank: "store waveform 16" overwrites its last
   // entry for the rest of the run, and the song model itself stays as parsed.
   std::array<Waveform, kBankWaveforms> bank;
+
+  // Set once a channel has linked to another's waveform or stored its own into the bank: from
+  // then on one channel's results depend on another's, so the channels can no longer be
+  // played apart (see replay.cpp).
+  bool couples_channels;
 };
 
 }  // namespace convzbl

@@ -7,17 +7,6 @@
 namespace convzbl::testing {
 namespace {
 
-// Command bytes: effect kind e with sub-parameter h, control command h, instrument i.
-constexpr uint8_t effect(int e, int h = 0) {
-  return uint8_t(1 | (e << 1) | (h << 4));
-}
-constexpr uint8_t control(int h) {
-  return effect(7, h);
-}
-constexpr uint8_t instrument(int i) {
-  return uint8_t(i << 1);
-}
-
 // An instrument whose wave macro loads bank waveform 1 on every tick.
 Macro loading_instrument() {
   return row_macro({{0x00, 0x00, 0x01}}, 0xFD);

@@ -76,6 +76,18 @@ inline std::unique_ptr<SccRun> play_scc(const SongDescription& description,
   return run;
 }
 
+// Command bytes of an SCC event: effect kind e with sub-parameter h, control command h,
+// instrument i.
+constexpr uint8_t effect(int e, int h = 0) {
+  return uint8_t(1 | (e << 1) | (h << 4));
+}
+constexpr uint8_t control(int h) {
+  return effect(7, h);
+}
+constexpr uint8_t instrument(int i) {
+  return uint8_t(i << 1);
+}
+
 inline Waveform bank_wave(const SongDescription& song, int w) {
   return song.waveforms.at(w);
 }

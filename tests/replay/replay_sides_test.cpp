@@ -1,0 +1,116 @@
+// Unwatched, the replay plays the PSG side and two groups of SCC channels on threads of their
+// own, and plays the SCC side again whole once a channel couples the channels; watched, it
+// plays every channel in one pass. Either way every log must hold the same bytes.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "replay/replay.h"
+#include "replay/scc/scc_replay_run.h"
+#include "support/bench_songs.h"
+#include "support/demo_song.h"
+
+namespace convzbl::testing {
+namespace {
+
+struct Replayed {
+  SongModel song;
+  SampleKit kit;
+  RunSettings settings;
+  SnapshotTables ticks;
+};
+
+struct Unwatching : TickObserver {
+  void tick_recorded(const ReplayState&, uint32_t) override {}
+};
+
+std::unique_ptr<Replayed> replayed(const SongDescription& description,
+                                   const std::optional<KitDescription>& kit, bool watched) {
+  auto run = std::make_unique<Replayed>();
+  EXPECT_TRUE(parse_into(description, run->song));
+  if (kit) {
+    EXPECT_TRUE(parse_kit_into(*kit, run->kit));
+  }
+  Unwatching observer;
+  replay(run->song, run->kit, run->settings, run->ticks, watched ? &observer : nullptr);
+  return run;
+}
+
+template <typename Log>
+bool same_tick(const Log& a, const Log& b, uint32_t t, std::size_t bytes) {
+  return std::memcmp(&a.at(t), &b.at(t), bytes) == 0;
+}
+
+void expect_same_logs(const SnapshotTables& a, const SnapshotTables& b) {
+  ASSERT_EQ(a.tick_count, b.tick_count);
+  for (uint32_t t = 0; t < a.tick_count; ++t) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(a.position_start_log.at(t), b.position_start_log.at(t));
+    EXPECT_EQ(a.marker_flag_log.at(t), b.marker_flag_log.at(t));
+    EXPECT_EQ(a.marker_value_log.at(t), b.marker_value_log.at(t));
+    EXPECT_TRUE(same_tick(a.scc_channel_log, b.scc_channel_log, t, 5 * sizeof(SccChannelTick)));
+    EXPECT_TRUE(same_tick(a.scc_tick_flags_log, b.scc_tick_flags_log, t, 5));
+    EXPECT_TRUE(same_tick(a.scc_sample_tick_log, b.scc_sample_tick_log, t, 10));
+    EXPECT_TRUE(same_tick(a.scc_sample_events_log, b.scc_sample_events_log, t, 5));
+    EXPECT_TRUE(same_tick(a.scc_registers_log, b.scc_registers_log, t, 16));
+    for (int ch = 0; ch < kSccChannels; ++ch) {
+      EXPECT_EQ(std::memcmp(a.scc_wave(t, ch), b.scc_wave(t, ch), kWaveBytes), 0) << ch;
+    }
+    EXPECT_TRUE(same_tick(a.psg_channel_log, b.psg_channel_log, t, 3 * sizeof(PsgToneTick)));
+    EXPECT_TRUE(same_tick(a.psg_tick_flags_log, b.psg_tick_flags_log, t, 3));
+    EXPECT_TRUE(same_tick(a.psg_aux_flags_log, b.psg_aux_flags_log, t, sizeof(PsgAuxFlags)));
+    EXPECT_TRUE(same_tick(a.psg_registers_log, b.psg_registers_log, t, 16));
+  }
+}
+
+// Channel 0 and channel 4 take different waveforms, so a group that played the other
+// group's channel by mistake would show.
+SongDescription two_waveform_song(int rows) {
+  SongDescription song = scc_song(rows);
+  song.pattern(0).tracks[0] = {masked_event(0, 0x20, {2})};
+  song.pattern(0).tracks[4] = {masked_event(0, 0x20, {5})};
+  return song;
+}
+
+TEST(ReplaySides, PlayedApartOrTogetherTheLogsAreTheSame) {
+  SongDescription late_link = two_waveform_song(64);
+  late_link.pattern(0).tracks[4].push_back(masked_event(50, 0xC0, {control(0), 1}));
+  late_link.pattern(0).tracks[3] = {masked_event(52, 0x20, {7})};
+
+  // Channel 0 stores its waveform, a copy of bank waveform 3, as waveform 16; channel 3 of
+  // the other group then loads waveform 16.
+  SongDescription stored = two_waveform_song(64);
+  stored.pattern(0).tracks[0] = {masked_event(0, 0xE0, {effect(1), 0x00, 0x03}),
+                                 masked_event(30, 0x80, {control(6)})};
+  stored.pattern(0).tracks[3] = {masked_event(10, 0x20, {16}), masked_event(31, 0x20, {16})};
+
+  SongDescription linked_from_the_start = scc_song(4);
+  auto& tracks = linked_from_the_start.pattern(0).tracks;
+  tracks[0] = {masked_event(0, 0x20, {3}), masked_event(3, 0x20, {2})};
+  tracks[1] = {masked_event(0, 0xC0, {control(0), 1}), masked_event(2, 0x20, {5})};
+  tracks[3] = {masked_event(0, 0xC0, {control(0), 5})};
+
+  const struct {
+    const char* name;
+    SongDescription song;
+    std::optional<KitDescription> kit;
+  } cases[] = {
+      {"independent channels with samples", cycling_song(1), demo_kit()},
+      {"a link made late", late_link, std::nullopt},
+      {"waveform 16 stored by one group, loaded by the other", stored, std::nullopt},
+      {"links from the first tick", linked_from_the_start, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto together = replayed(c.song, c.kit, true);
+    const auto apart = replayed(c.song, c.kit, false);
+    ASSERT_GT(together->ticks.tick_count, 0u);
+    expect_same_logs(together->ticks, apart->ticks);
+  }
+}
+
+}  // namespace
+}  // namespace convzbl::testing
