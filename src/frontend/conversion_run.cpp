@@ -43,12 +43,13 @@ Status first_failure(std::initializer_list<const Status*> statuses) {
 // The stages fall into two sides that read and write disjoint tables once the positions are
 // split: the SCC side (its replay, volumes, waveforms, samples, parts and wave lists) and the
 // PSG side (its replay, volumes, the position split, tone, noise and envelope parts). The
-// PSG side plays and compiles on a thread of its own; the SCC side, the larger, on the
-// caller's, with the waveform collection, the used samples and the wave lists on a third,
-// since its parts read none of them. A fourth maps the SCC tables' pages ahead of the
-// replay. The split, which both sides' stages read, waits for nothing but the PSG replay.
-// Failures are reported as the stages in turn would meet them: the split's, the SCC
-// side's, then the PSG side's.
+// PSG side plays and compiles on a thread of its own, its noise and envelope parts on
+// another once the tone preparation is done. The SCC side, the larger, runs on the caller's
+// thread (its replay plays a group of channels on a further one), with the waveform
+// collection, the used samples and the wave lists beside its parts, since those read none of
+// them. One more thread maps the SCC tables' pages ahead of the replay. The split, which
+// both sides' stages read, waits for nothing but the PSG replay. Failures are reported as
+// the stages in turn would meet them: the split's, the SCC side's, then the PSG side's.
 Status run_song_mode(Conversion& c) {
   const RunSettings& settings = c.settings;
   SnapshotTables& ticks = c.ticks;
@@ -68,10 +69,22 @@ Status run_song_mode(Conversion& c) {
     split = split_positions(ticks, settings.halve_positions, restart_position, c.positions);
     split_done.count_down();
     if (!split.is_ok()) return;
+    psg = segment_and_prepare_tone(ticks, c.positions, c.tone_deltas, c.tone);
+    if (!psg.is_ok()) return;
+    // The noise and envelope parts read the tone preparation's results and rewrite only
+    // their own registers, which the tone encoder does not read.
+    Status noise = Status::ok(), envelope = Status::ok();
+    const auto noise_and_envelope = [&] {
+      noise = build_noise_parts(ticks, c.positions, c.noise);
+      envelope = build_envelope_parts(ticks, c.positions, c.envelope_deltas, c.envelope);
+    };
+    SideTask noise_and_envelope_task(noise_and_envelope);
+    psg = finish_tone_parts(ticks, c.tone_deltas, c.tone);
+    noise_and_envelope_task.join();
     psg = in_order(
-        [&] { return build_tone_parts(ticks, c.positions, c.tone_deltas, c.tone); },
-        [&] { return build_noise_parts(ticks, c.positions, c.noise); },
-        [&] { return build_envelope_parts(ticks, c.positions, c.envelope_deltas, c.envelope); },
+        [&] {
+          return first_failure({&psg, &noise, &envelope});
+        },
         [&] { return build_pattern_lists(c.positions, c.tone); },
         [&] { return build_pattern_lists(c.positions, c.noise); },
         [&] { return build_pattern_lists(c.positions, c.envelope); });
