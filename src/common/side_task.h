@@ -3,8 +3,12 @@
 // start another thread the work runs at once on the caller's, so a caller that starts the
 // side task before the work it waits for on it never waits for nothing.
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace convzbl {
 
@@ -31,5 +35,17 @@ class SideTask {
  private:
   std::thread thread_;
 };
+
+// Calls work(i) for every i in [0, count) at the same time: each on a side task but the last,
+// which the caller runs. Returns when all are done.
+template <typename Work>
+void for_each_beside(int count, const Work& work) {
+  std::vector<std::function<void()>> calls;
+  calls.reserve(std::size_t(std::max(count - 1, 0)));
+  for (int i = 0; i + 1 < count; ++i) calls.emplace_back([&work, i] { work(i); });
+  std::vector<std::unique_ptr<SideTask>> tasks;
+  for (auto& call : calls) tasks.push_back(std::make_unique<SideTask>(call));
+  if (count > 0) work(count - 1);
+}
 
 }  // namespace convzbl

@@ -1,7 +1,10 @@
 #include "compile/waves/wave_collection.h"
 
+#include <array>
 #include <cstring>
+#include <vector>
 
+#include "common/side_task.h"
 #include "compile/waves/wave_hash.h"
 
 namespace convzbl {
@@ -60,14 +63,45 @@ bool register_wave_loaded(const SnapshotTables& ticks, uint32_t t, int ch) {
   return before != now && std::memcmp(before, now, kWaveBytes) != 0;
 }
 
+namespace {
+
+constexpr int kChannelWaveSlots = 4 * kMaxWaves;
+
+// The ticks at which channel ch first loads each of its first kMaxWaves distinct waveforms,
+// in tick order. The table takes nothing more from the channel: of these, at most as many as
+// the table held before the channel's turn can already be in it, so the rest fill it.
+std::vector<uint32_t> first_loads(const SnapshotTables& ticks, int ch) {
+  std::vector<uint32_t> firsts;
+  std::array<int32_t, kChannelWaveSlots> slot_tick;  // tick of the waveform, -1 when empty
+  slot_tick.fill(-1);
+  for (uint32_t t = 0; t < ticks.tick_count && firsts.size() < kMaxWaves; ++t) {
+    if (!register_wave_loaded(ticks, t, ch)) continue;
+    const uint8_t* wave32 = ticks.scc_wave(t, ch);
+    int slot = int(hash_bytes(wave32, kWaveBytes) & (kChannelWaveSlots - 1));
+    while (slot_tick[slot] >= 0 &&
+           std::memcmp(ticks.scc_wave(uint32_t(slot_tick[slot]), ch), wave32, kWaveBytes) != 0) {
+      slot = (slot + 1) & (kChannelWaveSlots - 1);
+    }
+    if (slot_tick[slot] >= 0) continue;
+    slot_tick[slot] = int32_t(t);
+    firsts.push_back(t);
+  }
+  return firsts;
+}
+
+}  // namespace
+
+// A waveform a channel loads again, or loads after the table is full, adds nothing, so each
+// channel's first loads are found on a thread of their own and taken in channel order.
 void collect_waveforms(const SnapshotTables& ticks, WaveTables& waves) {
   for (Waveform& entry : waves.wave_table) entry.fill(0);
   waves.wave_count = 0;
   waves.wave_index.fill(0);
   waves.wave_index_count = 0;
+  std::array<std::vector<uint32_t>, kSccChannels> firsts;
+  for_each_beside(kSccChannels, [&](int ch) { firsts[ch] = first_loads(ticks, ch); });
   for (int ch = 0; ch < kSccChannels; ++ch) {
-    for (uint32_t t = 0; t < ticks.tick_count; ++t) {
-      if (!register_wave_loaded(ticks, t, ch)) continue;
+    for (const uint32_t t : firsts[ch]) {
       const uint8_t* wave32 = ticks.scc_wave(t, ch);
       const int slot = find_slot(waves, wave32);
       if (waves.wave_index[slot] != 0 || waves.wave_count == kMaxWaves) continue;

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/side_task.h"
 #include "compile/waves/wave_collection.h"  // build_wave_lists
 #include "compile/waves/wave_hash.h"
 #include "compile/waves/wave_list_encoding.h"
@@ -76,10 +77,13 @@ Status build_wave_lists(const SnapshotTables& ticks, const PositionTable& positi
     reorder_waveforms(ticks, positions, waves);
     index_waveforms(waves);
   }
-  for (int n = 0; n < waves.wave_list_count; ++n) {
-    waves.wave_list_length[n] =
-        encode_wave_list(waves.seq(n), waves.wave_list_info[n].tick_count, waves.list_bytes(n));
-  }
+  // Each list is encoded on its own; a channel's lists on a thread of their own.
+  for_each_beside(kSccChannels, [&](int ch) {
+    for (int n = ch * positions.pn; n < (ch + 1) * positions.pn; ++n) {
+      waves.wave_list_length[n] =
+          encode_wave_list(waves.seq(n), waves.wave_list_info[n].tick_count, waves.list_bytes(n));
+    }
+  });
   find_identical_lists(waves);
   for (int ch = 0; ch < kSccChannels; ++ch) {
     for (int p = 0; p < positions.pn; ++p) {

@@ -1,5 +1,6 @@
 #include "compile/waves/wave_sequences.h"
 
+#include "common/side_task.h"
 #include "compile/waves/wave_collection.h"
 
 namespace convzbl {
@@ -46,18 +47,18 @@ void build_wave_sequences(const SnapshotTables& ticks, const PositionTable& posi
                           WaveTables& waves) {
   const int pn = positions.pn;
   waves.wave_list_count = kSccChannels * pn;
-  for (int n = 0; n < waves.wave_list_count; ++n) {
-    WaveSeqEntry* seq = waves.seq(n);
-    for (int k = 0; k < kWaveSeqTicks; ++k) seq[k] = -1;
-  }
-  for (int ch = 0; ch < kSccChannels; ++ch) {
+  // A channel's lists depend on its own ticks alone, so each channel is built on a thread of
+  // its own; they only look waveforms up in the table.
+  for_each_beside(kSccChannels, [&](int ch) {
     bool pending = false;
     for (int p = 0; p < pn; ++p) {
       const int n = ch * pn + p;
+      WaveSeqEntry* seq = waves.seq(n);
+      for (int k = 0; k < kWaveSeqTicks; ++k) seq[k] = -1;
       waves.wave_list_info[n] = {p, positions.pos_start[p], positions.pos_length[p], ch};
-      build_one_sequence(ticks, waves, waves.wave_list_info[n], waves.seq(n), pending);
+      build_one_sequence(ticks, waves, waves.wave_list_info[n], seq, pending);
     }
-  }
+  });
 }
 
 void apply_wave_remap(WaveTables& waves) {

@@ -72,6 +72,22 @@ TEST(WaveCollectionTest, TableKeepsTheFirst512) {
   EXPECT_EQ(wave_lookup(*waves, numbered_wave(505).data()), -1);
 }
 
+// Channel 1 first repeats channel 0's 300 waveforms, then loads 600 new ones: only its first
+// 212 new ones still fit, as when the channels are taken one after the other.
+TEST(WaveCollectionTest, ALaterChannelFillsWhatTheEarlierOnesLeft) {
+  WaveTicks log(900);
+  for (uint32_t t = 0; t < 300; ++t) log.load(t, 0, int(t));
+  for (uint32_t t = 0; t < 900; ++t) log.load(t, 1, int(t));
+  auto waves = new_tables();
+  collect_waveforms(log.ticks, *waves);
+  const std::vector<Waveform> expected = reference_collection(log.ticks);
+  ASSERT_EQ(waves->wave_count, kMaxWaves);
+  ASSERT_EQ(int(expected.size()), kMaxWaves);
+  for (int i = 0; i < kMaxWaves; ++i) ASSERT_EQ(waves->wave_table[i], expected[i]) << i;
+  EXPECT_EQ(wave_lookup(*waves, numbered_wave(511).data()), 511);
+  EXPECT_EQ(wave_lookup(*waves, numbered_wave(512).data()), -1);
+}
+
 TEST(WaveCollectionTest, EmptyTableFindsNothing) {
   auto waves = new_tables();
   EXPECT_EQ(wave_lookup(*waves, numbered_wave(0).data()), -1);
