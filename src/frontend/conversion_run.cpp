@@ -1,5 +1,6 @@
 #include "frontend/conversion_run.h"
 
+#include <atomic>
 #include <initializer_list>
 #include <latch>
 
@@ -90,10 +91,14 @@ Status run_song_mode(Conversion& c) {
         [&] { return build_pattern_lists(c.positions, c.envelope); });
   };
   SideTask psg_task(psg_side);
-  const auto warm_side = [&] { warm_scc_tables(c.song, c.kit, settings, ticks, c.scc_deltas); };
+  std::atomic<bool> scc_replayed{false};
+  const auto warm_side = [&] {
+    warm_scc_tables(c.song, c.kit, settings, ticks, c.scc_deltas, scc_replayed);
+  };
   SideTask warm_task(warm_side);
 
   replay_side(c.song, c.kit, settings, ticks, ReplaySide::scc);
+  scc_replayed.store(true, std::memory_order_release);
   split_done.wait();  // the tick count and the positions
   Status scc = Status::ok(), wave_lists = Status::ok();
   if (split.is_ok()) {

@@ -1,6 +1,9 @@
 #include "frontend/table_warming.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <thread>
 
 #include "replay/replay.h"
 
@@ -11,16 +14,33 @@ namespace {
 // Ticks mapped at a time across the logs, so the replay, which starts on tick 0 at the same
 // moment, finds its next pages mapped soon after this thread has counted the ticks.
 constexpr uint32_t kWarmTicks = 4096;
+// How far each waveform pool is mapped past its fill: 256 KB, a few milliseconds of a busy
+// channel.
+constexpr uint32_t kPoolEntriesAhead = 8192;
+constexpr auto kPoolCheckInterval = std::chrono::microseconds(200);
 
 }  // namespace
 
 void warm_scc_tables(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
-                     SnapshotTables& ticks, SccDeltas& deltas) {
+                     SnapshotTables& ticks, SccDeltas& deltas, const std::atomic<bool>& replayed) {
   const uint32_t count = count_ticks(song, kit, settings, ticks);
   for (uint32_t first = 0; first < count; first += kWarmTicks) {
     ticks.populate_scc_logs(first, std::min(kWarmTicks, count - first));
   }
   deltas.populate(0, count);
+
+  // A pool grows by one entry at most per tick, so none needs more than `count` entries.
+  SccWaveLog& waves = ticks.scc_wave_log();
+  std::array<uint32_t, kSccChannels> mapped{};
+  while (!replayed.load(std::memory_order_acquire)) {
+    for (int ch = 0; ch < kSccChannels; ++ch) {
+      const uint32_t wanted = std::min(count, waves.pool_fill(ch) + kPoolEntriesAhead);
+      if (wanted <= mapped[ch]) continue;
+      waves.populate_pool(ch, mapped[ch], wanted - mapped[ch]);
+      mapped[ch] = wanted;
+    }
+    std::this_thread::sleep_for(kPoolCheckInterval);
+  }
 }
 
 }  // namespace convzbl

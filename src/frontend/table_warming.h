@@ -1,9 +1,13 @@
 #pragma once
 // The SCC side's replay and stages are the longest chain of a conversion, and a long song
-// spends a fifth of that chain in the kernel, which hands out and clears the pages its
-// tables fill. Those pages are mapped here instead, on another thread, just ahead of their
-// writers: the SCC logs in the order the replay fills them, then the SCC deltas. Only the
-// ticks the song plays are mapped, so memory still follows its length.
+// spent a fifth of that chain in the kernel, which hands out and clears the pages its tables
+// fill. Those pages are mapped here instead, on another thread, just ahead of their writers:
+// the SCC logs in the order the replay fills them, then the SCC deltas, then, while the
+// replay runs, the waveform pools a little ahead of their fill. The logs and deltas are
+// mapped for exactly the ticks the song plays; the pools at most kPoolEntriesAhead entries
+// (or one 2 MB page) past their end, so memory still follows the song's length.
+
+#include <atomic>
 
 #include "compile/stream_deltas.h"
 #include "replay/snapshot_tables.h"
@@ -13,7 +17,8 @@
 
 namespace convzbl {
 
+// Returns once `replayed` is set (after the logs and deltas are mapped).
 void warm_scc_tables(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
-                     SnapshotTables& ticks, SccDeltas& deltas);
+                     SnapshotTables& ticks, SccDeltas& deltas, const std::atomic<bool>& replayed);
 
 }  // namespace convzbl

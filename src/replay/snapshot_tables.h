@@ -46,6 +46,7 @@
 // together for readers that want whole images.
 
 #include <array>
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -158,18 +159,23 @@ class SccWaveLog {
   void populate_entries(uint32_t first, uint32_t count) { entry_.populate(first, count); }
   // Empties every pool, for a replay that records its ticks again from the first.
   void restart() {
-    for (PoolFill& fill : pool_used_) fill.used = 0;
+    for (PoolFill& fill : pool_used_) fill.used.store(0, std::memory_order_relaxed);
   }
   void set(uint32_t t, int ch, const uint8_t* wave32) {
     Pool& pool = pools_[ch];
-    uint32_t& used = pool_used_[ch].used;
+    uint32_t used = pool_used_[ch].used.load(std::memory_order_relaxed);
     if (used == 0 || std::memcmp(pool[used - 1].bytes, wave32, sizeof(SccWaveBytes)) != 0) {
       assert(used < pool_room_);
       std::memcpy(pool[used].bytes, wave32, sizeof(SccWaveBytes));
       ++used;
+      pool_used_[ch].used.store(used, std::memory_order_relaxed);
     }
     entry_.at(t, ch) = used - 1;
   }
+  // How many entries channel ch's pool holds; another thread may ask while the replay runs.
+  uint32_t pool_fill(int ch) const { return pool_used_[ch].used.load(std::memory_order_relaxed); }
+  // Maps the pages of entries [first, first + count) of channel ch's pool ahead of the replay.
+  void populate_pool(int ch, uint32_t first, uint32_t count) { pools_[ch].populate(first, count); }
 
  private:
   using Pool = LazyArray<SccWaveBytes>;
@@ -180,8 +186,11 @@ class SccWaveLog {
   std::array<Pool, kSccChannels> pools_;
   // Each on a cache line of its own: groups of channels recorded on different threads count
   // their entries without handing the line back and forth.
+  // The replay alone writes a count; the page warmer reads it.
   struct alignas(64) PoolFill {
-    uint32_t used = 0;
+    PoolFill() = default;
+    PoolFill(PoolFill&& other) noexcept : used(other.used.load(std::memory_order_relaxed)) {}
+    std::atomic<uint32_t> used{0};
   };
   PoolFill pool_used_[kSccChannels];
 };
@@ -218,6 +227,7 @@ class SnapshotTables {
   const uint8_t* scc_wave(uint32_t t, int ch) const { return scc_waves_.at(t, ch); }
   void set_scc_wave(uint32_t t, int ch, const uint8_t* wave32) { scc_waves_.set(t, ch, wave32); }
   void restart_scc_waves() { scc_waves_.restart(); }
+  SccWaveLog& scc_wave_log() { return scc_waves_; }
 
   // Maps the pages of the SCC logs for ticks [first, first + count) ahead of the replay,
   // which may then run without taking their faults itself.
