@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "common/side_task.h"
 #include "compile/byte_string_index.h"
 #include "compile/tail_trie.h"
 
@@ -13,6 +15,11 @@ namespace {
 
 std::string stream_label(const StreamTables& stream) {
   return std::string(stream.limits.name) + " stream: ";
+}
+
+Status part_pool_full(const StreamTables& stream) {
+  return Status::fail(stream_label(stream) + "the parts exceed the part pool of " +
+                      std::to_string(stream.limits.part_pool_bytes) + " bytes");
 }
 
 std::span<const uint8_t> part_bytes(const StreamTables& stream, int32_t part) {
@@ -62,8 +69,7 @@ Status encode_parts(const StreamCoding& coding, StreamTables& stream) {
     Status encoded = coding.encode(segment, part);
     if (!encoded.is_ok()) return encoded;
     if (part.length > stream.limits.part_pool_bytes - stream.part_pool_fill) {
-      return Status::fail(stream_label(stream) + "the parts exceed the part pool of " +
-                          std::to_string(stream.limits.part_pool_bytes) + " bytes");
+      return part_pool_full(stream);
     }
     stream.part_offset[i] = stream.part_pool_fill;
     stream.part_length[i] = part.length;
@@ -169,9 +175,70 @@ void count_references(StreamTables& stream) {
 Status finish_parts(const StreamCoding& coding, StreamTables& stream) {
   Status encoded = encode_parts(coding, stream);
   if (!encoded.is_ok()) return encoded;
+  finish_encoded_parts(coding.code_length, stream);
+  return Status::ok();
+}
+
+void finish_encoded_parts(CodeLengthRule code_length, StreamTables& stream) {
   merge_identical_parts(stream);
-  share_tails(coding.code_length, stream);
+  share_tails(code_length, stream);
   count_references(stream);
+}
+
+namespace {
+
+// The parts of one lane's segments, one after the other, up to its first failure.
+struct LaneParts {
+  std::vector<uint8_t> bytes;
+  std::vector<int32_t> lengths;
+  Status failure = Status::ok();
+  int32_t failed_segment = -1;
+};
+
+}  // namespace
+
+Status encode_parts_at_once(int lanes, const std::function<SegmentEncoder()>& make_encoder,
+                            StreamTables& stream) {
+  const int32_t segments = stream.segment_count;
+  lanes = std::max(1, std::min<int>(lanes, segments));
+  std::vector<LaneParts> lane_parts(std::size_t(lanes), LaneParts{});
+  const auto first_of = [&](int lane) { return int32_t(int64_t(segments) * lane / lanes); };
+  for_each_beside(lanes, [&](int lane) {
+    LaneParts& out = lane_parts[std::size_t(lane)];
+    const SegmentEncoder encode = make_encoder();
+    PartBytes part;
+    for (int32_t i = first_of(lane); i < first_of(lane + 1); ++i) {
+      part.length = 0;
+      Status encoded = encode(stream.segments[i], part);
+      if (!encoded.is_ok()) {
+        out.failure = encoded;
+        out.failed_segment = i;
+        return;
+      }
+      out.bytes.insert(out.bytes.end(), part.bytes.begin(), part.bytes.begin() + part.length);
+      out.lengths.push_back(part.length);
+    }
+  });
+
+  // In segment order, as encode_parts fills the pool and meets its failures.
+  stream.part_pool_fill = 0;
+  for (int lane = 0; lane < lanes; ++lane) {
+    const LaneParts& in = lane_parts[std::size_t(lane)];
+    std::size_t read = 0;
+    for (int32_t i = first_of(lane); i < first_of(lane + 1); ++i) {
+      if (i == in.failed_segment) return in.failure;
+      const int32_t length = in.lengths[std::size_t(i - first_of(lane))];
+      if (length > stream.limits.part_pool_bytes - stream.part_pool_fill) {
+        return part_pool_full(stream);
+      }
+      stream.part_offset[i] = stream.part_pool_fill;
+      stream.part_length[i] = length;
+      std::memcpy(stream.part_pool.data() + stream.part_pool_fill, in.bytes.data() + read,
+                  std::size_t(length));
+      read += std::size_t(length);
+      stream.part_pool_fill += length;
+    }
+  }
   return Status::ok();
 }
 

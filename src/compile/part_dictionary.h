@@ -136,6 +136,18 @@ void count_references(StreamTables& stream);
 // and count_references.
 Status finish_parts(const StreamCoding& coding, StreamTables& stream);
 
+// An encoder of one segment with work arrays of its own.
+using SegmentEncoder = std::function<Status(const Segment& segment, PartBytes& part)>;
+
+// What encode_parts gives, with the segments shared among `lanes` threads, each encoding
+// with an encoder that make_encoder() made for it alone: the pool holds the parts in
+// segment order, and the failure returned is the one encode_parts meets first.
+Status encode_parts_at_once(int lanes, const std::function<SegmentEncoder()>& make_encoder,
+                            StreamTables& stream);
+
+// The rest of finish_parts after the parts are encoded.
+void finish_encoded_parts(CodeLengthRule code_length, StreamTables& stream);
+
 // Pattern lists of every channel and position (inline bytes and two-byte part references),
 // list_same, and the track table. Fails for a list over kListBufferBytes, a full list pool
 // or table, or a reference to a part beyond kMaxReferencedPart.

@@ -7,6 +7,8 @@
 
 namespace convzbl {
 
+constexpr int kEncodingLanes = 4;
+
 // One pass, tick after tick: a channel's held period of a tick depends only on its earlier
 // ticks, and its deltas only on the held periods of this tick and the one before.
 void prepare_scc_stream(SnapshotTables& ticks, SccDeltas& deltas) {
@@ -40,18 +42,23 @@ Status build_scc_parts(SnapshotTables& ticks, const PositionTable& positions, Sc
                        StreamTables& scc) {
   const SnapshotTables& recorded = ticks;
   const SccDeltas& prepared = deltas;
-  const auto work = std::make_unique<SccEncoderWork>();
-  StreamCoding coding;
-  coding.encode = [&](const Segment& segment, PartBytes& part) {
-    return encode_scc_segment(recorded, prepared, segment, *work, part);
-  };
-  coding.code_length = scc_code_length;
-
   const auto cut = [&](int channel, uint32_t tick) { return scc_cut(recorded, channel, tick); };
   Status segmented = segment_stream_with(positions, cut, scc);
   if (!segmented.is_ok()) return segmented;
   prepare_scc_stream(ticks, deltas);
-  return finish_parts(coding, scc);
+
+  // The SCC parts are the longest stage after the replay: their segments are encoded on
+  // several threads, each with work arrays of its own.
+  const auto make_encoder = [&]() -> SegmentEncoder {
+    std::shared_ptr<SccEncoderWork> work = std::make_shared<SccEncoderWork>();
+    return [&recorded, &prepared, work](const Segment& segment, PartBytes& part) {
+      return encode_scc_segment(recorded, prepared, segment, *work, part);
+    };
+  };
+  Status encoded = encode_parts_at_once(kEncodingLanes, make_encoder, scc);
+  if (!encoded.is_ok()) return encoded;
+  finish_encoded_parts(scc_code_length, scc);
+  return Status::ok();
 }
 
 }  // namespace convzbl

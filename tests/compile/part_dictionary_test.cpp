@@ -110,6 +110,65 @@ TEST(PartStorage, AppendsEncodedBytesAndRejectsAFullPool) {
   EXPECT_FALSE(encode_parts(coding, stream).is_ok());
 }
 
+// Shared among lanes, the segments give the pool encode_parts gives, and the first failure
+// in segment order: an encoder's own refusal or the full pool, whichever comes first.
+TEST(PartStorage, EncodingInLanesFillsThePoolAsInOrder) {
+  // Parts of 1 to 7 bytes that tell their segment apart.
+  const auto encode_one = [](const Segment& segment, PartBytes& part) {
+    const int32_t length = 1 + (segment.first_tick + segment.channel) % 7;
+    for (int32_t i = 0; i < length; ++i) part.push(uint8_t(segment.first_tick * 3 + i));
+    part.push(uint8_t(segment.channel));
+    return Status::ok();
+  };
+  StreamCoding coding;
+  coding.cut = [](int, uint32_t tick) { return tick % 3 == 0; };
+  coding.encode = encode_one;
+  const PositionTable positions = positions_of({40, 17, 33});
+
+  StreamTables in_order(kEnvelopeStreamLimits);
+  ASSERT_TRUE(segment_stream(positions, coding, in_order).is_ok());
+  ASSERT_TRUE(encode_parts(coding, in_order).is_ok());
+  for (int lanes : {1, 2, 3, 4, 7, 1000}) {
+    SCOPED_TRACE(lanes);
+    StreamTables at_once(kEnvelopeStreamLimits);
+    ASSERT_TRUE(segment_stream(positions, coding, at_once).is_ok());
+    ASSERT_TRUE(encode_parts_at_once(
+                    lanes, [&] { return SegmentEncoder(encode_one); }, at_once)
+                    .is_ok());
+    ASSERT_EQ(at_once.part_pool_fill, in_order.part_pool_fill);
+    for (int32_t i = 0; i < in_order.segment_count; ++i) {
+      ASSERT_EQ(testing::part_bytes(at_once, i), testing::part_bytes(in_order, i)) << i;
+    }
+  }
+
+  // Segment 20 is refused; with a pool of 40 bytes the pool is full before it.
+  const Segment twentieth = in_order.segments[20];
+  const SegmentEncoder refusing = [&](const Segment& segment, PartBytes& part) {
+    if (segment.first_tick == twentieth.first_tick && segment.channel == twentieth.channel) {
+      return Status::fail("segment 20 refused");
+    }
+    return encode_one(segment, part);
+  };
+  for (const int32_t pool_bytes : {40, 163840}) {
+    SCOPED_TRACE(pool_bytes);
+    StreamLimits limits = kEnvelopeStreamLimits;
+    limits.part_pool_bytes = pool_bytes;
+    StreamTables expected(limits), at_once(limits);
+    StreamCoding refusing_coding = coding;
+    refusing_coding.encode = refusing;
+    ASSERT_TRUE(segment_stream(positions, coding, expected).is_ok());
+    const Status first = encode_parts(refusing_coding, expected);
+    ASSERT_FALSE(first.is_ok());
+    ASSERT_TRUE(segment_stream(positions, coding, at_once).is_ok());
+    for (int lanes : {1, 3, 8}) {
+      SCOPED_TRACE(lanes);
+      const Status status = encode_parts_at_once(
+          lanes, [&] { return refusing; }, at_once);
+      EXPECT_EQ(status.message(), first.message());
+    }
+  }
+}
+
 TEST(IdenticalParts, LaterCopiesUseTheFirstAndAreNotCounted) {
   StreamTables stream(kSccStreamLimits);
   store_parts(
