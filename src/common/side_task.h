@@ -36,10 +36,15 @@ class SideTask {
   std::thread thread_;
 };
 
-// Calls work(i) for every i in [0, count) at the same time: each on a side task but the last,
-// which the caller runs. Returns when all are done.
+// Calls work(i) for every i in [0, count), at the same time when `apart`: each on a side task
+// but the last, which the caller runs. Returns when all are done. Starting and ending a
+// thread costs about 70 microseconds here, so work shorter than that is better done in turn.
 template <typename Work>
-void for_each_beside(int count, const Work& work) {
+void for_each_beside(int count, const Work& work, bool apart = true) {
+  if (!apart) {
+    for (int i = 0; i < count; ++i) work(i);
+    return;
+  }
   std::vector<std::function<void()>> calls;
   calls.reserve(std::size_t(std::max(count - 1, 0)));
   for (int i = 0; i + 1 < count; ++i) calls.emplace_back([&work, i] { work(i); });

@@ -187,6 +187,8 @@ void finish_encoded_parts(CodeLengthRule code_length, StreamTables& stream) {
 
 namespace {
 
+constexpr int32_t kSegmentsPerLane = 256;
+
 // The parts of one lane's segments, one after the other, up to its first failure.
 struct LaneParts {
   std::vector<uint8_t> bytes;
@@ -200,7 +202,8 @@ struct LaneParts {
 Status encode_parts_at_once(int lanes, const std::function<SegmentEncoder()>& make_encoder,
                             StreamTables& stream) {
   const int32_t segments = stream.segment_count;
-  lanes = std::max(1, std::min<int>(lanes, segments));
+  // A thread takes longer to start than a few hundred short segments take to encode.
+  lanes = std::max(1, std::min<int>(lanes, segments / kSegmentsPerLane));
   std::vector<LaneParts> lane_parts(std::size_t(lanes), LaneParts{});
   const auto first_of = [&](int lane) { return int32_t(int64_t(segments) * lane / lanes); };
   for_each_beside(lanes, [&](int lane) {

@@ -139,9 +139,10 @@ Status finish_parts(const StreamCoding& coding, StreamTables& stream);
 // An encoder of one segment with work arrays of its own.
 using SegmentEncoder = std::function<Status(const Segment& segment, PartBytes& part)>;
 
-// What encode_parts gives, with the segments shared among `lanes` threads, each encoding
-// with an encoder that make_encoder() made for it alone: the pool holds the parts in
-// segment order, and the failure returned is the one encode_parts meets first.
+// What encode_parts gives, with the segments shared among up to `lanes` threads (one for
+// every 256 segments), each encoding with an encoder that make_encoder() made for it alone:
+// the pool holds the parts in segment order, and the failure returned is the one
+// encode_parts meets first.
 Status encode_parts_at_once(int lanes, const std::function<SegmentEncoder()>& make_encoder,
                             StreamTables& stream);
 

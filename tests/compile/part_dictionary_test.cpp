@@ -110,8 +110,9 @@ TEST(PartStorage, AppendsEncodedBytesAndRejectsAFullPool) {
   EXPECT_FALSE(encode_parts(coding, stream).is_ok());
 }
 
-// Shared among lanes, the segments give the pool encode_parts gives, and the first failure
-// in segment order: an encoder's own refusal or the full pool, whichever comes first.
+// Shared among lanes (one for every 256 segments), the segments give the pool encode_parts
+// gives, and the first failure in segment order: an encoder's own refusal or the full pool,
+// whichever comes first.
 TEST(PartStorage, EncodingInLanesFillsThePoolAsInOrder) {
   // Parts of 1 to 7 bytes that tell their segment apart.
   const auto encode_one = [](const Segment& segment, PartBytes& part) {
@@ -123,11 +124,12 @@ TEST(PartStorage, EncodingInLanesFillsThePoolAsInOrder) {
   StreamCoding coding;
   coding.cut = [](int, uint32_t tick) { return tick % 3 == 0; };
   coding.encode = encode_one;
-  const PositionTable positions = positions_of({40, 17, 33});
+  const PositionTable positions = positions_of(std::vector<int32_t>(200, 30));  // 2000 segments
 
   StreamTables in_order(kEnvelopeStreamLimits);
   ASSERT_TRUE(segment_stream(positions, coding, in_order).is_ok());
   ASSERT_TRUE(encode_parts(coding, in_order).is_ok());
+  ASSERT_EQ(in_order.segment_count, 2000);
   for (int lanes : {1, 2, 3, 4, 7, 1000}) {
     SCOPED_TRACE(lanes);
     StreamTables at_once(kEnvelopeStreamLimits);
@@ -141,11 +143,12 @@ TEST(PartStorage, EncodingInLanesFillsThePoolAsInOrder) {
     }
   }
 
-  // Segment 20 is refused; with a pool of 40 bytes the pool is full before it.
-  const Segment twentieth = in_order.segments[20];
+  // Segment 1500 is refused, in a later lane than the first; with a pool of 40 bytes the
+  // pool is full before it.
+  const Segment refused = in_order.segments[1500];
   const SegmentEncoder refusing = [&](const Segment& segment, PartBytes& part) {
-    if (segment.first_tick == twentieth.first_tick && segment.channel == twentieth.channel) {
-      return Status::fail("segment 20 refused");
+    if (segment.first_tick == refused.first_tick && segment.channel == refused.channel) {
+      return Status::fail("segment 1500 refused");
     }
     return encode_one(segment, part);
   };

@@ -99,7 +99,9 @@ void collect_waveforms(const SnapshotTables& ticks, WaveTables& waves) {
   waves.wave_index.fill(0);
   waves.wave_index_count = 0;
   std::array<std::vector<uint32_t>, kSccChannels> firsts;
-  for_each_beside(kSccChannels, [&](int ch) { firsts[ch] = first_loads(ticks, ch); });
+  for_each_beside(
+      kSccChannels, [&](int ch) { firsts[ch] = first_loads(ticks, ch); },
+      ticks.tick_count >= kTicksWorthThreads);
   for (int ch = 0; ch < kSccChannels; ++ch) {
     for (const uint32_t t : firsts[ch]) {
       const uint8_t* wave32 = ticks.scc_wave(t, ch);

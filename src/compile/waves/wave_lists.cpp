@@ -78,12 +78,15 @@ Status build_wave_lists(const SnapshotTables& ticks, const PositionTable& positi
     index_waveforms(waves);
   }
   // Each list is encoded on its own; a channel's lists on a thread of their own.
-  for_each_beside(kSccChannels, [&](int ch) {
-    for (int n = ch * positions.pn; n < (ch + 1) * positions.pn; ++n) {
-      waves.wave_list_length[n] =
-          encode_wave_list(waves.seq(n), waves.wave_list_info[n].tick_count, waves.list_bytes(n));
-    }
-  });
+  for_each_beside(
+      kSccChannels,
+      [&](int ch) {
+        for (int n = ch * positions.pn; n < (ch + 1) * positions.pn; ++n) {
+          waves.wave_list_length[n] = encode_wave_list(
+              waves.seq(n), waves.wave_list_info[n].tick_count, waves.list_bytes(n));
+        }
+      },
+      ticks.tick_count >= kTicksWorthThreads);
   find_identical_lists(waves);
   for (int ch = 0; ch < kSccChannels; ++ch) {
     for (int p = 0; p < positions.pn; ++p) {

@@ -49,16 +49,19 @@ void build_wave_sequences(const SnapshotTables& ticks, const PositionTable& posi
   waves.wave_list_count = kSccChannels * pn;
   // A channel's lists depend on its own ticks alone, so each channel is built on a thread of
   // its own; they only look waveforms up in the table.
-  for_each_beside(kSccChannels, [&](int ch) {
-    bool pending = false;
-    for (int p = 0; p < pn; ++p) {
-      const int n = ch * pn + p;
-      WaveSeqEntry* seq = waves.seq(n);
-      for (int k = 0; k < kWaveSeqTicks; ++k) seq[k] = -1;
-      waves.wave_list_info[n] = {p, positions.pos_start[p], positions.pos_length[p], ch};
-      build_one_sequence(ticks, waves, waves.wave_list_info[n], seq, pending);
-    }
-  });
+  for_each_beside(
+      kSccChannels,
+      [&](int ch) {
+        bool pending = false;
+        for (int p = 0; p < pn; ++p) {
+          const int n = ch * pn + p;
+          WaveSeqEntry* seq = waves.seq(n);
+          for (int k = 0; k < kWaveSeqTicks; ++k) seq[k] = -1;
+          waves.wave_list_info[n] = {p, positions.pos_start[p], positions.pos_length[p], ch};
+          build_one_sequence(ticks, waves, waves.wave_list_info[n], seq, pending);
+        }
+      },
+      ticks.tick_count >= kTicksWorthThreads);
 }
 
 void apply_wave_remap(WaveTables& waves) {
