@@ -49,6 +49,7 @@ void for_each_beside(int count, const Work& work, bool apart = true) {
   calls.reserve(std::size_t(std::max(count - 1, 0)));
   for (int i = 0; i + 1 < count; ++i) calls.emplace_back([&work, i] { work(i); });
   std::vector<std::unique_ptr<SideTask>> tasks;
+  tasks.reserve(calls.size());
   for (auto& call : calls) tasks.push_back(std::make_unique<SideTask>(call));
   if (count > 0) work(count - 1);
 }

@@ -1,6 +1,7 @@
 #include "replay/replay.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cassert>
 #include <optional>
@@ -20,8 +21,9 @@ namespace {
 constexpr int kFirstToneColumn = 5;
 constexpr int kNoiseColumn = 8;
 constexpr int kAmColumn = 9;
-// Channels 0-2 and 3-4 of the SCC, when they are played apart.
-constexpr int kSccGroupSplit = 3;
+// The groups of SCC channels played apart: 0-1, 2-3 and 4.
+constexpr std::array<int, 4> kSccGroupBounds = {0, 2, 4, kSccChannels};
+constexpr int kSccGroups = int(kSccGroupBounds.size()) - 1;
 
 // The SCC readers never take a reserved-form event; the other readers take it like a
 // delayed event, which is what the machine's routine does with such bytes.
@@ -151,31 +153,28 @@ uint32_t tick_limit(const SnapshotTables& ticks) {
 
 }  // namespace
 
-// The SCC side as two groups of channels on two threads. The channels of a song that never
-// links a waveform to another channel's nor stores one into the bank share nothing but the
-// clock; once a channel does either, both groups stop, and the side must be played again
-// whole: then there is no tick count.
+// The SCC side as groups of channels, each on a thread of its own. The channels of a song
+// that never links a waveform to another channel's nor stores one into the bank share
+// nothing but the clock; once a channel does either, every group stops, and the side must be
+// played again whole: then there is no tick count.
 std::optional<uint32_t> play_scc_groups(const SongModel& song, const SampleKit& kit,
                                         const RunSettings& settings, SnapshotTables& ticks) {
   std::atomic<bool> coupled{false};
-  ReplayState states[2]{};
-  ReplayContext low{song, kit, settings, ticks, states[0]};
-  ReplayContext high{song, kit, settings, ticks, states[1]};
-  for (ReplayContext* group : {&low, &high}) {
-    group->plays_psg = false;
-    group->coupled = &coupled;
-  }
-  low.scc_end = kSccGroupSplit;
-  high.scc_first = kSccGroupSplit;
+  std::array<ReplayState, kSccGroups> states{};
+  std::array<uint32_t, kSccGroups> played{};
   const uint32_t limit = tick_limit(ticks);
-  uint32_t high_ticks = 0;
-  const auto play_high = [&] { high_ticks = play(high, limit, nullptr); };
-  SideTask high_task(play_high);
-  const uint32_t low_ticks = play(low, limit, nullptr);
-  high_task.join();
+  for_each_beside(kSccGroups, [&](int g) {
+    ReplayContext group{song, kit, settings, ticks, states[std::size_t(g)]};
+    group.plays_psg = false;
+    group.coupled = &coupled;
+    group.scc_first = kSccGroupBounds[std::size_t(g)];
+    group.scc_end = kSccGroupBounds[std::size_t(g) + 1];
+    played[std::size_t(g)] = play(group, limit, nullptr);
+  });
   if (coupled.load()) return std::nullopt;
-  assert(low_ticks == high_ticks);
-  return std::min(low_ticks, high_ticks);
+  // Every group ends on the same tick: only the clock decides the end.
+  assert(std::all_of(played.begin(), played.end(), [&](uint32_t n) { return n == played[0]; }));
+  return played[0];
 }
 
 uint32_t replay_side(const SongModel& song, const SampleKit& kit, const RunSettings& settings,

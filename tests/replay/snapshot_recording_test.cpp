@@ -105,8 +105,8 @@ TEST(SnapshotRecording, RecordsTheStateAfterEachTickAndTheResetValues) {
   }
 }
 
-// The tables are reserved before the replay; what it allocates itself (the thread its PSG
-// side plays on) does not grow with the song.
+// The tables are reserved before the replay; what it allocates itself (the threads its PSG
+// side and its groups of SCC channels play on) does not grow with the song.
 TEST(SnapshotRecording, ReplayAllocatesNothingPerTick) {
   const auto allocations_for = [](uint32_t rows) {
     SongDescription song = psg_song(rows);
@@ -124,7 +124,7 @@ TEST(SnapshotRecording, ReplayAllocatesNothingPerTick) {
   };
   const std::size_t short_song = allocations_for(16);
   EXPECT_EQ(allocations_for(64), short_song);
-  EXPECT_LE(short_song, 2u);
+  EXPECT_LE(short_song, 16u);
 }
 
 std::size_t resident_bytes() {
