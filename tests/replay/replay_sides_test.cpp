@@ -1,4 +1,4 @@
-// Unwatched, the replay plays the PSG side and two groups of SCC channels on threads of their
+// Unwatched, the replay plays the PSG side and groups of SCC channels on threads of their
 // own, and plays the SCC side again whole once a channel couples the channels; watched, it
 // plays every channel in one pass. Either way every log must hold the same bytes.
 
