@@ -5,6 +5,8 @@
 
 namespace convzbl {
 
+constexpr int kEncodingLanes = 4;
+
 Status segment_and_prepare_tone(SnapshotTables& ticks, const PositionTable& positions,
                                 ToneDeltas& deltas, StreamTables& tone) {
   // The cut flags are not touched by the preparation, so segmenting first is safe.
@@ -17,12 +19,17 @@ Status segment_and_prepare_tone(SnapshotTables& ticks, const PositionTable& posi
 
 Status finish_tone_parts(const SnapshotTables& ticks, const ToneDeltas& deltas,
                          StreamTables& tone) {
-  StreamCoding coding;
-  coding.encode = [&ticks, &deltas](const Segment& segment, PartBytes& part) {
-    return encode_tone_segment(ticks, deltas, segment, part);
+  // The longest stage of the PSG side after its replay: the segments are encoded on several
+  // threads.
+  const auto make_encoder = [&]() -> SegmentEncoder {
+    return [&ticks, &deltas](const Segment& segment, PartBytes& part) {
+      return encode_tone_segment(ticks, deltas, segment, part);
+    };
   };
-  coding.code_length = tone_code_length;
-  return finish_parts(coding, tone);
+  Status encoded = encode_parts_at_once(kEncodingLanes, make_encoder, tone);
+  if (!encoded.is_ok()) return encoded;
+  finish_encoded_parts(tone_code_length, tone);
+  return Status::ok();
 }
 
 Status build_tone_parts(SnapshotTables& ticks, const PositionTable& positions, ToneDeltas& deltas,
