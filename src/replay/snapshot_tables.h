@@ -166,6 +166,11 @@ class SccWaveLog {
     }
     entry_.at(t, ch) = used - 1;
   }
+  // Tick t keeps the waveform of tick t - 1, which is written.
+  void repeat(uint32_t t, int ch) {
+    assert(t > 0);
+    entry_.at(t, ch) = entry_.at(t - 1, ch);
+  }
 
  private:
   using Pool = LazyArray<SccWaveBytes>;
@@ -208,6 +213,9 @@ class SnapshotTables {
   // The 32 bytes of SCC channel ch's waveform register in tick t.
   const uint8_t* scc_wave(uint32_t t, int ch) const { return scc_waves_.at(t, ch); }
   void set_scc_wave(uint32_t t, int ch, const uint8_t* wave32) { scc_waves_.set(t, ch, wave32); }
+  // Tick t reads the waveform of tick t - 1, as setting those bytes would give, without
+  // comparing them with the last one taken.
+  void repeat_scc_wave(uint32_t t, int ch) { scc_waves_.repeat(t, ch); }
 
   // Maps the pages of the SCC logs for ticks [first, first + count) ahead of the replay,
   // which may then run without taking their faults itself.

@@ -86,7 +86,13 @@ void record_scc_tick(const SccState& scc, uint32_t t, SnapshotTables& ticks) {
     samples[n] = scc.sample_tick[n];
     events[n] = event_bits(scc.sample_events[n]);
   }
-  for (int n = 0; n < kSccChannels; ++n) ticks.set_scc_wave(t, n, scc.registers.wave[n]);
+  for (int n = 0; n < kSccChannels; ++n) {
+    if (t > 0 && (scc.wave_kept >> n) & 1) {
+      ticks.repeat_scc_wave(t, n);
+    } else {
+      ticks.set_scc_wave(t, n, scc.registers.wave[n]);
+    }
+  }
 
   SccControlRegisters control;
   std::memcpy(control.period, scc.registers.period, sizeof(control.period));

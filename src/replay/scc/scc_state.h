@@ -15,6 +15,9 @@ struct SccState {
   SccSampleTick sample_tick[kSccChannels];
   SccSampleEvents sample_events[kSccChannels];
   SccRegisters registers;
+  // Bit k set: register channel k's waveform was left as it was in this tick, so recording
+  // it need not compare it with the last one.
+  uint8_t wave_kept;
 
   uint8_t channel_wave[kSccChannels][kWaveBytes];  // each channel's own waveform
   uint8_t scratch_wave[kWaveBytes];                // copy of a source while an effect writes
