@@ -29,6 +29,17 @@ uint8_t nonzero_byte_bits4(const uint8_t* bytes) {
   return uint8_t(((uint64_t(high >> 7) * 0x10204080ull) >> 28) & 0x0F);
 }
 
+// Whether any byte of the five channels' sample events is set.
+bool any_nonzero(const SccSampleEvents (&events)[kSccChannels]) {
+  static_assert(sizeof(events) == 20);
+  uint64_t a, b;
+  uint32_t c;
+  std::memcpy(&a, &events[0], 8);
+  std::memcpy(&b, reinterpret_cast<const uint8_t*>(&events[0]) + 8, 8);
+  std::memcpy(&c, reinterpret_cast<const uint8_t*>(&events[0]) + 16, 4);
+  return (a | b | c) != 0;
+}
+
 // The bit of each flag in the packed logs, as the compiler lays out bit-fields (from bit 0
 // up, in the order of declaration); the packing below relies on it. The sample events and
 // the PSG flags leave bits unused, which a constant expression cannot cast, but their
@@ -83,8 +94,13 @@ void record_scc_tick(const SccState& scc, uint32_t t, SnapshotTables& ticks) {
     const SccChannel& c = scc.channel[n];
     channels[n] = {uint8_t(c.wave_macro), uint8_t(c.wave_speed), uint8_t(c.note)};
     flags[n] = flag_bits(scc.flags[n]);
-    samples[n] = scc.sample_tick[n];
-    events[n] = event_bits(scc.sample_events[n]);
+  }
+  std::memcpy(samples, scc.sample_tick, sizeof(scc.sample_tick));
+  // Most ticks start or stop no sample on any channel.
+  if (any_nonzero(scc.sample_events)) {
+    for (int n = 0; n < kSccChannels; ++n) events[n] = event_bits(scc.sample_events[n]);
+  } else {
+    std::memset(events, 0, kSccChannels * sizeof(SccSampleEventBits));
   }
   for (int n = 0; n < kSccChannels; ++n) {
     if (t > 0 && (scc.wave_kept >> n) & 1) {
