@@ -224,6 +224,16 @@ constexpr std::array<std::array<uint8_t, 256>, 16> quantize_table() {
 }
 constexpr std::array<std::array<uint8_t, 256>, 16> kQuantized = quantize_table();
 
+// Each sample through a table. The source is copied first, since it may be the waveform
+// being written: with no overlap left the compiler runs the 32 lookups without a loop.
+void map_samples(uint8_t* out, const uint8_t* source, const std::array<uint8_t, 256>& table) {
+  uint8_t in[kWaveBytes];
+  std::memcpy(in, source, kWaveBytes);
+  uint8_t mapped[kWaveBytes];
+  for (int i = 0; i < kWaveBytes; ++i) mapped[i] = table[in[i]];
+  std::memcpy(out, mapped, kWaveBytes);
+}
+
 }  // namespace
 
 void wave_mix(WaveEffectTarget& target, uint8_t mode, uint8_t source_a, uint8_t source_b) {
@@ -243,8 +253,7 @@ void wave_mix(WaveEffectTarget& target, uint8_t mode, uint8_t source_a, uint8_t 
 
 void wave_amplify(WaveEffectTarget& target, uint8_t source, uint8_t amount) {
   const uint8_t* s = source_wave(target, source, target.own);
-  const std::array<uint8_t, 256>& amplified = kAmplified[amount & 15];
-  for (int i = 0; i < kWaveBytes; ++i) target.own[i] = amplified[s[i]];
+  map_samples(target.own, s, kAmplified[amount & 15]);
 }
 
 void wave_shape(WaveEffectTarget& target, uint8_t source_a, uint8_t transfer_b) {
@@ -274,8 +283,7 @@ void wave_phase_modulation(WaveEffectTarget& target, uint8_t modulator_a, uint8_
 
 void wave_quantize(WaveEffectTarget& target, uint8_t source, uint8_t setting) {
   const uint8_t* s = source_wave(target, source, target.own);
-  const std::array<uint8_t, 256>& quantized = kQuantized[setting & 15];
-  for (int i = 0; i < kWaveBytes; ++i) target.own[i] = quantized[s[i]];
+  map_samples(target.own, s, kQuantized[setting & 15]);
 }
 
 void wave_phase_mix(WaveEffectTarget& target, uint8_t source_p, uint8_t source_q, uint8_t phase,
