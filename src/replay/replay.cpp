@@ -37,6 +37,7 @@ void reset_channels(const SongModel& song, ReplayState& state) {
   for (SccChannel& c : state.scc.channel) c.wave_speed = 1;
   state.scc.registers.enable = 0x1F;
   state.scc.bank = song.waveforms;
+  make_scc_song_lookups(song, state.scc.lookups);
   state.psg = PsgState{};
 }
 

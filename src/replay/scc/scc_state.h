@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "replay/scc/scc_records.h"
+#include "replay/scc/scc_song_lookups.h"
 #include "song/song_model.h"
 
 namespace convzbl {
@@ -35,6 +36,7 @@ struct SccState {
   // The replay's copy of the song's waveform bank: "store waveform 16" overwrites its last
   // entry for the rest of the run, and the song model itself stays as parsed.
   std::array<Waveform, kBankWaveforms> bank;
+  SccSongLookups lookups;
 };
 
 }  // namespace convzbl

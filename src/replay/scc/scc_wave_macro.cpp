@@ -126,7 +126,7 @@ void switch_instrument(MacroRun& run, uint8_t b1, uint8_t b2) {
   SccChannel& c = run.channel();
   if (b1 != 0) {
     const uint32_t target = (b1 - 1) & 15;
-    if (run.context.song.macro_present(kSccWaveMacroType, int(target))) {
+    if (run.scc().lookups.macro_present[kSccWaveMacroType][target]) {
       // The kept instrument stays, so a new note restarts the original one.
       c.wave_macro = (target + 1) | (c.wave_macro & 0x80);
       c.wave_pos = 0;
@@ -199,7 +199,7 @@ void scc_wave_macro_step(ReplayContext& context, int ch) {
   }
   if ((context.state.clock.tick_phase & c.wave_speed) == 0 && !restart) return;
   MacroRun run{context, ch, uint32_t(w - 1) & 15};
-  if (!context.song.macro_present(kSccWaveMacroType, int(run.instrument))) {
+  if (!scc.lookups.macro_present[kSccWaveMacroType][run.instrument]) {
     c.wave_macro = 0;
     c.instrument = 0;
     return;
