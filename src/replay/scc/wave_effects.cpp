@@ -292,11 +292,15 @@ void wave_phase_mix(WaveEffectTarget& target, uint8_t source_p, uint8_t source_q
   const uint8_t* p = flag != 0 ? own_copy : source_wave(target, source_p, own_copy);
   const uint8_t* q = flag != 0 ? own_copy : source_wave(target, source_q, own_copy);
   // q rotated by the phase, and the result built apart from the own waveform, so the loop
-  // below has plain byte arrays that do not overlap and runs as vector code.
+  // below has plain byte arrays that do not overlap and runs as vector code. The rotation
+  // is read from two copies of q end to end, so every copy has a fixed size and none goes
+  // through the library's copy of a variable length.
   const int shift = phase & 31;
+  uint8_t twice[2 * kWaveBytes];
+  std::memcpy(twice, q, kWaveBytes);
+  std::memcpy(twice + kWaveBytes, q, kWaveBytes);
   uint8_t shifted[kWaveBytes];
-  std::memcpy(shifted, q + shift, std::size_t(kWaveBytes - shift));
-  std::memcpy(shifted + kWaveBytes - shift, q, std::size_t(shift));
+  std::memcpy(shifted, twice + shift, kWaveBytes);
   uint8_t mixed[kWaveBytes];
   for (int i = 0; i < kWaveBytes; ++i) {
     // Both halves stay below 128, so their byte sum is the int sum.
