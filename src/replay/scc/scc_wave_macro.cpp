@@ -8,17 +8,21 @@
 namespace convzbl {
 namespace {
 
+// The references are taken once a run, as the rows write bytes of the state, after which
+// the compiler could not keep what it read through the context.
 struct MacroRun {
-  ReplayContext& context;
+  const SongModel& song;
+  SccState& state;
+  SccChannel& c;
   int ch;
   uint32_t instrument;  // 0..15, changed by a switch-instrument row
   bool go = true;
   bool suppress = false;
 
-  SccState& scc() { return context.state.scc; }
-  SccChannel& channel() { return context.state.scc.channel[ch]; }
+  SccState& scc() { return state; }
+  SccChannel& channel() { return c; }
   uint8_t row_byte(uint32_t pos) const {
-    return scc_macro_byte(context.song, kSccWaveMacroType, instrument, pos);
+    return scc_macro_byte(song, kSccWaveMacroType, instrument, pos);
   }
 };
 
@@ -198,7 +202,7 @@ void scc_wave_macro_step(ReplayContext& context, int ch) {
     c.wave_macro = w & 0xBF;
   }
   if ((context.state.clock.tick_phase & c.wave_speed) == 0 && !restart) return;
-  MacroRun run{context, ch, uint32_t(w - 1) & 15};
+  MacroRun run{context.song, scc, c, ch, uint32_t(w - 1) & 15};
   if (!scc.lookups.macro_present[kSccWaveMacroType][run.instrument]) {
     c.wave_macro = 0;
     c.instrument = 0;
