@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "common/side_task.h"
 #include "replay/psg/psg_mixer.h"
@@ -43,11 +44,11 @@ void reset_channels(const SongModel& song, ReplayState& state) {
 
 // Records that live for one tick only.
 void clear_scc_tick_records(SccState& scc) {
+  std::memset(scc.flags, 0, sizeof(scc.flags));
+  std::memset(scc.sample_events, 0, sizeof(scc.sample_events));
   for (int n = 0; n < kSccChannels; ++n) {
     scc.channel[n].wave_load = 0;
     scc.sample_tick[n].state = 0;
-    scc.flags[n] = SccTickFlags{};
-    scc.sample_events[n] = SccSampleEvents{};
   }
 }
 
