@@ -122,6 +122,11 @@ void rate_step(ReplayContext& context, int ch) {
 
 void scc_sample_stage(ReplayContext& context) {
   SccState& scc = context.state.scc;
+  // Most ticks play no sample on any channel; the steps below leave such channels alone.
+  static_assert(sizeof(scc.sample_state) == 5);
+  uint32_t first_four;
+  std::memcpy(&first_four, scc.sample_state, 4);
+  if ((first_four | scc.sample_state[4]) == 0) return;
   for (int ch = 0; ch < kSccChannels; ++ch) {
     if (scc.sample_state[ch] == 0) continue;
     if (scc.sample_events[ch].started) {
