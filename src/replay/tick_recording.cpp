@@ -59,17 +59,15 @@ static_assert(bit_of<SccTickFlagBits>([](auto& b) { b.slide_set = 1; }) == 0x20)
 static_assert(bit_of<SccTickFlagBits>([](auto& b) { b.fx_params_set = 1; }) == 0x80);
 #endif
 // And the byte of each flag in the records.
-static_assert(offsetof(SccTickFlags, volume_set) == 5 && offsetof(SccTickFlags, slide_set) == 6 &&
-              offsetof(SccTickFlags, wave_loaded) == 7 &&
-              offsetof(SccTickFlags, fx_params_set) == 8);
+static_assert(offsetof(SccTickFlags, slide_set) == 5 && offsetof(SccTickFlags, wave_loaded) == 6 &&
+              offsetof(SccTickFlags, fx_params_set) == 7 &&
+              offsetof(SccTickFlags, volume_set) == 8);
 static_assert(offsetof(SccSampleEvents, speed_set) == 3);
 static_assert(offsetof(PsgTickFlags, volume_set) == 5 && offsetof(PsgTickFlags, slide_set) == 6);
 
-// Bytes 0-4 are bits 0-4; volume_set (byte 5) is left out, bytes 6-8 are bits 5-7.
+// Byte i is bit i; volume_set (byte 8) is left out.
 SccTickFlagBits flag_bits(const SccTickFlags& f) {
-  const uint8_t n = nonzero_byte_bits(&f.wave_macro_started);
-  const uint8_t bits = uint8_t((n & 0x1F) | ((n >> 1) & 0x60) | (f.fx_params_set != 0 ? 0x80 : 0));
-  return std::bit_cast<SccTickFlagBits>(bits);
+  return std::bit_cast<SccTickFlagBits>(nonzero_byte_bits(&f.wave_macro_started));
 }
 
 SccSampleEventBits event_bits(const SccSampleEvents& e) {
