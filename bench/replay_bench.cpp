@@ -90,15 +90,25 @@ void run_replay(benchmark::State& state, const SongDescription& description,
   }
   SampleKit kit;
   RunSettings settings;
-  // Full-size tables, as a conversion has them.
-  auto ticks = std::make_unique<SnapshotTables>();
-  for (auto _ : state) replay(*song, kit, settings, *ticks);
-  if (ticks->tick_count != expected_ticks) {
+  uint32_t played = 0;
+  for (auto _ : state) {
+    // Full-size tables, fresh each time as each conversion has them: the waveform log only
+    // grows, so tables replayed into again and again would run out of room.
+    state.PauseTiming();
+    auto ticks = std::make_unique<SnapshotTables>();
+    state.ResumeTiming();
+    replay(*song, kit, settings, *ticks);
+    played = ticks->tick_count;
+    state.PauseTiming();
+    ticks.reset();
+    state.ResumeTiming();
+  }
+  if (played != expected_ticks) {
     state.SkipWithError("unexpected tick count");
     return;
   }
-  state.counters["ticks_per_second"] = benchmark::Counter(
-      double(ticks->tick_count) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["ticks_per_second"] =
+      benchmark::Counter(double(played) * double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["peak_rss_MiB"] = double(peak_rss_kib()) / 1024.0;
 }
 
