@@ -8,10 +8,14 @@
 
 #include "replay/replay.h"
 #include "replay/snapshot_tables.h"
+#include "song/kit_parser.h"
 #include "song/run_settings.h"
 #include "song/sample_kit.h"
 #include "song/song_model.h"
 #include "song/song_parser.h"
+#include "support/bench_songs.h"
+#include "support/first_light_song.h"
+#include "support/kit_builder.h"
 #include "support/song_builder.h"
 
 namespace {
@@ -86,15 +90,25 @@ void run_replay(benchmark::State& state, const SongDescription& description,
   }
   SampleKit kit;
   RunSettings settings;
-  // Full-size tables, as a conversion has them.
-  auto ticks = std::make_unique<SnapshotTables>();
-  for (auto _ : state) replay(*song, kit, settings, *ticks);
-  if (ticks->tick_count != expected_ticks) {
+  uint32_t played = 0;
+  for (auto _ : state) {
+    // Full-size tables, fresh each time as each conversion has them: the waveform log only
+    // grows, so tables replayed into again and again would run out of room.
+    state.PauseTiming();
+    auto ticks = std::make_unique<SnapshotTables>();
+    state.ResumeTiming();
+    replay(*song, kit, settings, *ticks);
+    played = ticks->tick_count;
+    state.PauseTiming();
+    ticks.reset();
+    state.ResumeTiming();
+  }
+  if (played != expected_ticks) {
     state.SkipWithError("unexpected tick count");
     return;
   }
-  state.counters["ticks_per_second"] = benchmark::Counter(
-      double(ticks->tick_count) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["ticks_per_second"] =
+      benchmark::Counter(double(played) * double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["peak_rss_MiB"] = double(peak_rss_kib()) / 1024.0;
 }
 
@@ -110,6 +124,42 @@ void BM_ReplayToTickLimit(benchmark::State& state) {
   run_replay(state, busy_song(0x44, 256), kTickLimit);
 }
 BENCHMARK(BM_ReplayToTickLimit)->Unit(benchmark::kMillisecond);
+
+// The SCC side alone, which the conversion plays on its main thread and which is the longest
+// chain of it: the cycling song of the whole-process table with the kit it plays.
+void BM_SccSideReplay(benchmark::State& state) {
+  const int positions = cycling_positions_for(uint32_t(state.range(0)));
+  auto song = std::make_unique<SongModel>();
+  SongVerdict verdict = SongVerdict::rejected;
+  SampleKit kit;
+  if (!parse_song(build_song(cycling_song(positions)), *song, verdict).is_ok() ||
+      verdict != SongVerdict::accepted || !parse_kit(build_kit(first_light_kit()), kit).is_ok()) {
+    state.SkipWithError("song or kit not accepted");
+    return;
+  }
+  RunSettings settings;
+  uint32_t played = 0;
+  for (auto _ : state) {
+    // Fresh tables each time, as each conversion has, whose pages are mapped beforehand as
+    // the conversion maps them on a side thread; the waveform pools fill as they go.
+    state.PauseTiming();
+    auto ticks = std::make_unique<SnapshotTables>();
+    ticks->populate_scc_logs(0, uint32_t(positions) * kBusyTicksPerPosition);
+    state.ResumeTiming();
+    played = replay_side(*song, kit, settings, *ticks, ReplaySide::scc);
+    state.PauseTiming();
+    ticks.reset();
+    state.ResumeTiming();
+  }
+  if (played != uint32_t(positions) * kBusyTicksPerPosition) {
+    state.SkipWithError("unexpected tick count");
+    return;
+  }
+  state.counters["ns_per_tick"] =
+      benchmark::Counter(double(played) * double(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SccSideReplay)->Arg(34680)->Arg(261120)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -17,21 +17,36 @@ std::array<uint32_t, kNoteIndices> make_table(double divider) {
   return table;
 }
 
+// Made when the program starts rather than on first use, so the channels, which look them
+// up every tick, need not test whether they are made yet. Nothing reads them before main.
+const std::array<uint32_t, kNoteIndices> kPeriods = make_table(16.0);
+const std::array<uint32_t, kNoteIndices> kEnvelopePeriods = make_table(128.0);
+
+// Every level x volume / 15 a channel can ask for, rounded to the nearest (no product is a
+// half): a lookup is cheaper than the division, and each channel scales every tick.
+constexpr std::array<std::array<uint8_t, 16>, 16> scaled_volume_table() {
+  std::array<std::array<uint8_t, 16>, 16> table{};
+  for (int level = 0; level < 16; ++level) {
+    for (int volume = 0; volume < 16; ++volume) {
+      table[level][volume] = static_cast<uint8_t>((level * volume * 2 + 15) / 30);
+    }
+  }
+  return table;
+}
+constexpr std::array<std::array<uint8_t, 16>, 16> kScaledVolumes = scaled_volume_table();
+
 }  // namespace
 
 const std::array<uint32_t, kNoteIndices>& period_table() {
-  static const std::array<uint32_t, kNoteIndices> table = make_table(16.0);
-  return table;
+  return kPeriods;
 }
 
 const std::array<uint32_t, kNoteIndices>& envelope_period_table() {
-  static const std::array<uint32_t, kNoteIndices> table = make_table(128.0);
-  return table;
+  return kEnvelopePeriods;
 }
 
 uint8_t scaled_volume(int level, int volume) {
-  // Integer form of rounding level * volume / 15 to the nearest (no product is a half).
-  return static_cast<uint8_t>((level * volume * 2 + 15) / 30);
+  return kScaledVolumes[level & 15][volume & 15];
 }
 
 }  // namespace convzbl

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cassert>
+#include <cstring>
 #include <optional>
 
 #include "common/side_task.h"
@@ -43,16 +44,17 @@ void reset_channels(const SongModel& song, ReplayState& state) {
   for (SccChannel& c : state.scc.channel) c.wave_speed = 1;
   state.scc.registers.enable = 0x1F;
   state.scc.bank = song.waveforms;
+  make_scc_song_lookups(song, state.scc.lookups);
   state.psg = PsgState{};
 }
 
 // Records that live for one tick only.
-void clear_scc_tick_records(SccState& scc, int first, int end) {
-  for (int n = first; n < end; ++n) {
+void clear_scc_tick_records(SccState& scc) {
+  std::memset(scc.flags, 0, sizeof(scc.flags));
+  std::memset(scc.sample_events, 0, sizeof(scc.sample_events));
+  for (int n = 0; n < kSccChannels; ++n) {
     scc.channel[n].wave_load = 0;
     scc.sample_tick[n].state = 0;
-    scc.flags[n] = SccTickFlags{};
-    scc.sample_events[n] = SccSampleEvents{};
   }
 }
 
@@ -73,7 +75,7 @@ void run_step(ReplayContext& context) {
   ReplayState& state = context.state;
   const bool scc = context.plays_scc, psg = context.plays_psg;
   update_tick_phase(state.clock);
-  if (scc) clear_scc_tick_records(state.scc, context.scc_first, context.scc_end);
+  if (scc) clear_scc_tick_records(state.scc);
   if (psg) clear_psg_tick_records(state.psg);
 
   if (scc) {

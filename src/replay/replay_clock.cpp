@@ -54,6 +54,7 @@ void start_clock(const SongModel& song, ClockState& clock) {
 
 void enter_pattern(const SongModel& song, ClockState& clock, uint32_t pattern) {
   for (uint32_t& offset : clock.read_offset) offset = 0;
+  for (uint32_t& row : clock.idle_until_row) row = 0;
   clock.row_count = song.patterns[pattern].row_count;
 }
 

@@ -25,6 +25,10 @@ struct ClockState {
   uint32_t speed_increment;
   uint32_t current_speed;  // high nibble even rows, low nibble odd rows
   uint32_t read_offset[kPatternColumns];
+  // Per column, a row before which the event at read_offset cannot be taken: the track and
+  // its bytes stay as they are until the read offset moves or a pattern starts, which both
+  // set it back to 0, so most ticks need not look at the track at all.
+  uint32_t idle_until_row[kPatternColumns];
   uint8_t phase_counter12;
   uint8_t phase_counter5;
   uint8_t phase_counter6;

@@ -179,6 +179,11 @@ class SccWaveLog {
   uint32_t pool_fill(int ch) const { return pool_used_[ch].used.load(std::memory_order_relaxed); }
   // Maps the pages of entries [first, first + count) of channel ch's pool ahead of the replay.
   void populate_pool(int ch, uint32_t first, uint32_t count) { pools_[ch].populate(first, count); }
+  // Tick t keeps the waveform of tick t - 1, which is written.
+  void repeat(uint32_t t, int ch) {
+    assert(t > 0);
+    entry_.at(t, ch) = entry_.at(t - 1, ch);
+  }
 
  private:
   using Pool = LazyArray<SccWaveBytes>;
@@ -231,6 +236,9 @@ class SnapshotTables {
   void set_scc_wave(uint32_t t, int ch, const uint8_t* wave32) { scc_waves_.set(t, ch, wave32); }
   void restart_scc_waves() { scc_waves_.restart(); }
   SccWaveLog& scc_wave_log() { return scc_waves_; }
+  // Tick t reads the waveform of tick t - 1, as setting those bytes would give, without
+  // comparing them with the last one taken.
+  void repeat_scc_wave(uint32_t t, int ch) { scc_waves_.repeat(t, ch); }
 
   // Maps the pages of the SCC logs for ticks [first, first + count) ahead of the replay,
   // which may then run without taking their faults itself.

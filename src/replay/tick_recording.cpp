@@ -29,6 +29,17 @@ uint8_t nonzero_byte_bits4(const uint8_t* bytes) {
   return uint8_t(((uint64_t(high >> 7) * 0x10204080ull) >> 28) & 0x0F);
 }
 
+// Whether any byte of the five channels' sample events is set.
+bool any_nonzero(const SccSampleEvents (&events)[kSccChannels]) {
+  static_assert(sizeof(events) == 20);
+  uint64_t a, b;
+  uint32_t c;
+  std::memcpy(&a, &events[0], 8);
+  std::memcpy(&b, reinterpret_cast<const uint8_t*>(&events[0]) + 8, 8);
+  std::memcpy(&c, reinterpret_cast<const uint8_t*>(&events[0]) + 16, 4);
+  return (a | b | c) != 0;
+}
+
 // The bit of each flag in the packed logs, as the compiler lays out bit-fields (from bit 0
 // up, in the order of declaration); the packing below relies on it. The sample events and
 // the PSG flags leave bits unused, which a constant expression cannot cast, but their
@@ -48,17 +59,15 @@ static_assert(bit_of<SccTickFlagBits>([](auto& b) { b.slide_set = 1; }) == 0x20)
 static_assert(bit_of<SccTickFlagBits>([](auto& b) { b.fx_params_set = 1; }) == 0x80);
 #endif
 // And the byte of each flag in the records.
-static_assert(offsetof(SccTickFlags, volume_set) == 5 && offsetof(SccTickFlags, slide_set) == 6 &&
-              offsetof(SccTickFlags, wave_loaded) == 7 &&
-              offsetof(SccTickFlags, fx_params_set) == 8);
+static_assert(offsetof(SccTickFlags, slide_set) == 5 && offsetof(SccTickFlags, wave_loaded) == 6 &&
+              offsetof(SccTickFlags, fx_params_set) == 7 &&
+              offsetof(SccTickFlags, volume_set) == 8);
 static_assert(offsetof(SccSampleEvents, speed_set) == 3);
 static_assert(offsetof(PsgTickFlags, volume_set) == 5 && offsetof(PsgTickFlags, slide_set) == 6);
 
-// Bytes 0-4 are bits 0-4; volume_set (byte 5) is left out, bytes 6-8 are bits 5-7.
+// Byte i is bit i; volume_set (byte 8) is left out.
 SccTickFlagBits flag_bits(const SccTickFlags& f) {
-  const uint8_t n = nonzero_byte_bits(&f.wave_macro_started);
-  const uint8_t bits = uint8_t((n & 0x1F) | ((n >> 1) & 0x60) | (f.fx_params_set != 0 ? 0x80 : 0));
-  return std::bit_cast<SccTickFlagBits>(bits);
+  return std::bit_cast<SccTickFlagBits>(nonzero_byte_bits(&f.wave_macro_started));
 }
 
 SccSampleEventBits event_bits(const SccSampleEvents& e) {
@@ -83,10 +92,22 @@ void record_scc_tick(const SccState& scc, uint32_t t, int first, int end, Snapsh
     const SccChannel& c = scc.channel[n];
     channels[n] = {uint8_t(c.wave_macro), uint8_t(c.wave_speed), uint8_t(c.note)};
     flags[n] = flag_bits(scc.flags[n]);
-    samples[n] = scc.sample_tick[n];
-    events[n] = event_bits(scc.sample_events[n]);
   }
-  for (int n = first; n < end; ++n) ticks.set_scc_wave(t, n, scc.registers.wave[n]);
+  std::memcpy(samples + first, scc.sample_tick + first,
+              std::size_t(end - first) * sizeof(SccSampleTick));
+  // Most ticks start or stop no sample on any channel.
+  if (any_nonzero(scc.sample_events)) {
+    for (int n = first; n < end; ++n) events[n] = event_bits(scc.sample_events[n]);
+  } else {
+    std::memset(events + first, 0, std::size_t(end - first) * sizeof(SccSampleEventBits));
+  }
+  for (int n = first; n < end; ++n) {
+    if (t > 0 && (scc.wave_kept >> n) & 1) {
+      ticks.repeat_scc_wave(t, n);
+    } else {
+      ticks.set_scc_wave(t, n, scc.registers.wave[n]);
+    }
+  }
 
   SccControlRegisters& control = ticks.scc_registers_log.at(t);
   if (first == 0 && end == kSccChannels) {

@@ -38,7 +38,14 @@ struct TrackDecoder {
   bool empty_mask_waits;
 };
 
+// read_track() past its check of the column's idle rows.
+void read_waiting_track(ReplayContext& context, int column, int ch, const TrackDecoder& decoder);
+
 // Takes at most one event of the column for channel ch in this tick.
-void read_track(ReplayContext& context, int column, int ch, const TrackDecoder& decoder);
+inline void read_track(ReplayContext& context, int column, int ch, const TrackDecoder& decoder) {
+  const ClockState& clock = context.state.clock;
+  if (clock.current_row < clock.idle_until_row[column]) return;
+  read_waiting_track(context, column, ch, decoder);
+}
 
 }  // namespace convzbl

@@ -63,6 +63,19 @@ TEST(TrackFraming, EachPatternStartsItsTracksAtTheBeginning) {
   EXPECT_EQ(run->note_ticks(), (std::vector<uint32_t>{0, 1, 2, 3}));
 }
 
+// A column left waiting for a row its pattern never reaches starts the next pattern's
+// track at its first event.
+TEST(TrackFraming, AWaitDoesNotCarryIntoTheNextPattern) {
+  SongDescription song = psg_song(2);
+  song.positions = {0, 1};
+  song.stop_position = 1;
+  song.pattern(0).tracks[kToneColumn] = {short_event(5, 0x31)};
+  song.pattern(1).row_count = 2;
+  song.pattern(1).tracks[kToneColumn] = {short_event(0, 0x32)};
+  auto run = play(song);
+  EXPECT_EQ(run->note_ticks(), (std::vector<uint32_t>{2}));
+}
+
 // A reserved-form header stores nothing behind it, so the file goes on with the next event.
 // Here that is a short event of row 0 whose two bytes read as delay 1 and a field mask, and
 // the mask's fields are the bytes behind: readers that take the header as a delayed event

@@ -20,7 +20,7 @@ void scc_instrument_step(ReplayContext& context, int ch) {
   const uint32_t value = (period - 1) & 0xFFF;
   scc.registers.period[ch][0] = uint8_t(value & 0xFF);
   scc.registers.period[ch][1] = uint8_t(value >> 8);
-  scc.registers.volume[ch] = scc_volume(context.song, scc.channel[ch]);
+  scc.registers.volume[ch] = scc_volume(context.song, scc.lookups, scc.channel[ch]);
 }
 
 }  // namespace convzbl

@@ -3,7 +3,6 @@
 
 #include "replay/scc/scc_pitch.h"
 
-#include "replay/note_tables.h"
 #include "replay/scc/scc_macros.h"
 
 namespace convzbl {
@@ -48,25 +47,25 @@ uint32_t slide(SccChannel& c, uint8_t tick_phase, uint32_t period) {
 
 bool scc_pitch(ReplayContext& context, int ch, uint32_t& period) {
   const SongModel& song = context.song;
+  const SccSongLookups& lookups = context.state.scc.lookups;
   SccChannel& c = context.state.scc.channel[ch];
   const uint32_t n = c.note & 0xFF;
   if (n == 0) return false;
 
   uint32_t offset = 0;
   const uint32_t arp = c.arp_macro & 15;
-  if (song.macro_present(int(SccMacro::note_offset), int(arp))) {
+  if (lookups.macro_present[int(SccMacro::note_offset)][arp]) {
     const uint8_t a = scc_read_one_byte_macro(song, int(SccMacro::note_offset), arp, c.arp_pos);
     offset = (2u * a) & 0xFF;
   }
-  const uint32_t k = scc_fold_note_index(((n + offset) & 0xFF) >> 1);
-  uint32_t p = period_table()[k];
+  uint32_t p = lookups.note_period[(n + offset) & 0xFF];
 
   if (c.slide_mode != 0) {
     period = slide(c, context.state.clock.tick_phase, p);
     return true;
   }
   const uint32_t bend = c.bend_macro & 15;
-  if (song.macro_present(int(SccMacro::period_offset), int(bend))) {
+  if (lookups.macro_present[int(SccMacro::period_offset)][bend]) {
     uint8_t b =
         scc_read_one_byte_macro(song, int(SccMacro::period_offset), bend, c.bend_pos) & 0x7F;
     p = (b & 1) ? (p - (b >> 1)) & 0xFFFF : (p + (b >> 1)) & 0xFFFF;

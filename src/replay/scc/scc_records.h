@@ -1,6 +1,6 @@
 #pragma once
-// Per-channel SCC records and the SCC register image. Their layouts are the layouts of the
-// snapshot tables, so field order and sizes are fixed.
+// Per-channel SCC records and the SCC register image. The snapshot tables and the recording
+// of a tick rely on their layouts, which the compiler checks here and where they are used.
 
 #include <cstdint>
 
@@ -34,16 +34,18 @@ struct SccChannel {
 };
 static_assert(sizeof(SccChannel) == 88);
 
+// The flags the logs keep come first, in the order of their bits in SccTickFlagBits, so
+// recording a tick packs the eight bytes without moving any.
 struct SccTickFlags {
   uint8_t wave_macro_started;   // 0
   uint8_t note_set;             // 1
   uint8_t arp_restarted;        // 2
   uint8_t bend_restarted;       // 3
   uint8_t vol_macro_restarted;  // 4
-  uint8_t volume_set;           // 5
-  uint8_t slide_set;            // 6
-  uint8_t wave_loaded;          // 7
-  uint8_t fx_params_set;        // 8
+  uint8_t slide_set;            // 5
+  uint8_t wave_loaded;          // 6
+  uint8_t fx_params_set;        // 7
+  uint8_t volume_set;           // 8: read by no stage, so not logged
   uint8_t fx_command;           // 9: a command byte, not a flag
 };
 static_assert(sizeof(SccTickFlags) == 10);

@@ -10,10 +10,14 @@ namespace convzbl {
 
 void scc_map_registers(ReplayContext& context) {
   SccState& scc = context.state.scc;
+  uint8_t kept = 0;
   for (int k = context.scc_first; k < context.scc_end; ++k) {
     const int src = scc.wave_link[k] != 0 ? scc.wave_link[k] - 1 : k;
     const uint8_t w = uint8_t(scc.channel[src].wave_load);
-    if (w == 0) continue;
+    if (w == 0) {
+      kept |= uint8_t(1u << k);
+      continue;
+    }
     uint8_t* dest = scc.registers.wave[k];
     if (w - 1 < kBankWaveforms) {
       std::copy(scc.bank[w - 1].begin(), scc.bank[w - 1].end(), dest);
@@ -21,6 +25,7 @@ void scc_map_registers(ReplayContext& context) {
       std::copy(scc.channel_wave[src], scc.channel_wave[src] + kWaveBytes, dest);
     }
   }
+  scc.wave_kept = kept;
 }
 
 }  // namespace convzbl

@@ -2,6 +2,8 @@
 // replaces the channel's waveform, silence at the end, and the period rescaled by the
 // frame's rate word.
 
+#include <cstring>
+
 #include "replay/scc/scc_channel_steps.h"
 
 namespace convzbl {
@@ -88,7 +90,12 @@ void frame_step(ReplayContext& context, int ch) {
     pos += 2;
   }
   scc.sample_rate[ch] = w;
-  for (int i = 0; i < kWaveBytes; ++i) scc.channel_wave[ch][i] = kit.byte(pos + uint32_t(i));
+  // Only a frame that runs off the data area needs the byte reader's zeros.
+  if (pos <= kSampleDataBytes - kWaveBytes) {
+    std::memcpy(scc.channel_wave[ch], &kit.data[pos], kWaveBytes);
+  } else {
+    for (int i = 0; i < kWaveBytes; ++i) scc.channel_wave[ch][i] = kit.byte(pos + uint32_t(i));
+  }
   scc.sample_pos[ch] = pos + kWaveBytes;
   if (context.settings.instrument_samples[s]) {
     c.wave_load = 17;
@@ -115,6 +122,11 @@ void rate_step(ReplayContext& context, int ch) {
 
 void scc_sample_stage(ReplayContext& context) {
   SccState& scc = context.state.scc;
+  // Most ticks play no sample on any channel; the steps below leave such channels alone.
+  static_assert(sizeof(scc.sample_state) == 5);
+  uint32_t first_four;
+  std::memcpy(&first_four, scc.sample_state, 4);
+  if ((first_four | scc.sample_state[4]) == 0) return;
   for (int ch = context.scc_first; ch < context.scc_end; ++ch) {
     if (scc.sample_state[ch] == 0) continue;
     if (scc.sample_events[ch].started) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "replay/scc/scc_records.h"
+#include "replay/scc/scc_song_lookups.h"
 #include "song/song_model.h"
 
 namespace convzbl {
@@ -15,6 +16,9 @@ struct SccState {
   SccSampleTick sample_tick[kSccChannels];
   SccSampleEvents sample_events[kSccChannels];
   SccRegisters registers;
+  // Bit k set: register channel k's waveform was left as it was in this tick, so recording
+  // it need not compare it with the last one.
+  uint8_t wave_kept;
 
   uint8_t channel_wave[kSccChannels][kWaveBytes];  // each channel's own waveform
   uint8_t scratch_wave[kWaveBytes];                // copy of a source while an effect writes
@@ -32,6 +36,7 @@ struct SccState {
   // The replay's copy of the song's waveform bank: "store waveform 16" overwrites its last
   // entry for the rest of the run, and the song model itself stays as parsed.
   std::array<Waveform, kBankWaveforms> bank;
+  SccSongLookups lookups;
 
   // Set once a channel has linked to another's waveform or stored its own into the bank: from
   // then on one channel's results depend on another's, so the channels can no longer be

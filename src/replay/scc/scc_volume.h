@@ -9,6 +9,6 @@
 namespace convzbl {
 
 // Reads the next row of the volume macro; an absent macro silences the channel.
-uint8_t scc_volume(const SongModel& song, SccChannel& channel);
+uint8_t scc_volume(const SongModel& song, const SccSongLookups& lookups, SccChannel& channel);
 
 }  // namespace convzbl

@@ -8,17 +8,21 @@
 namespace convzbl {
 namespace {
 
+// The references are taken once a run, as the rows write bytes of the state, after which
+// the compiler could not keep what it read through the context.
 struct MacroRun {
-  ReplayContext& context;
+  const SongModel& song;
+  SccState& state;
+  SccChannel& c;
   int ch;
   uint32_t instrument;  // 0..15, changed by a switch-instrument row
   bool go = true;
   bool suppress = false;
 
-  SccState& scc() { return context.state.scc; }
-  SccChannel& channel() { return context.state.scc.channel[ch]; }
+  SccState& scc() { return state; }
+  SccChannel& channel() { return c; }
   uint8_t row_byte(uint32_t pos) const {
-    return scc_macro_byte(context.song, kSccWaveMacroType, instrument, pos);
+    return scc_macro_byte(song, kSccWaveMacroType, instrument, pos);
   }
 };
 
@@ -126,7 +130,7 @@ void switch_instrument(MacroRun& run, uint8_t b1, uint8_t b2) {
   SccChannel& c = run.channel();
   if (b1 != 0) {
     const uint32_t target = (b1 - 1) & 15;
-    if (run.context.song.macro_present(kSccWaveMacroType, int(target))) {
+    if (run.scc().lookups.macro_present[kSccWaveMacroType][target]) {
       // The kept instrument stays, so a new note restarts the original one.
       c.wave_macro = (target + 1) | (c.wave_macro & 0x80);
       c.wave_pos = 0;
@@ -200,8 +204,8 @@ void scc_wave_macro_step(ReplayContext& context, int ch) {
     c.wave_macro = w & 0xBF;
   }
   if ((context.state.clock.tick_phase & c.wave_speed) == 0 && !restart) return;
-  MacroRun run{context, ch, uint32_t(w - 1) & 15};
-  if (!context.song.macro_present(kSccWaveMacroType, int(run.instrument))) {
+  MacroRun run{context.song, scc, c, ch, uint32_t(w - 1) & 15};
+  if (!scc.lookups.macro_present[kSccWaveMacroType][run.instrument]) {
     c.wave_macro = 0;
     c.instrument = 0;
     return;

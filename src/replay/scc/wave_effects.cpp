@@ -224,6 +224,16 @@ constexpr std::array<std::array<uint8_t, 256>, 16> quantize_table() {
 }
 constexpr std::array<std::array<uint8_t, 256>, 16> kQuantized = quantize_table();
 
+// Each sample through a table. The source is copied first, since it may be the waveform
+// being written: with no overlap left the compiler runs the 32 lookups without a loop.
+void map_samples(uint8_t* out, const uint8_t* source, const std::array<uint8_t, 256>& table) {
+  uint8_t in[kWaveBytes];
+  std::memcpy(in, source, kWaveBytes);
+  uint8_t mapped[kWaveBytes];
+  for (int i = 0; i < kWaveBytes; ++i) mapped[i] = table[in[i]];
+  std::memcpy(out, mapped, kWaveBytes);
+}
+
 }  // namespace
 
 void wave_mix(WaveEffectTarget& target, uint8_t mode, uint8_t source_a, uint8_t source_b) {
@@ -243,8 +253,7 @@ void wave_mix(WaveEffectTarget& target, uint8_t mode, uint8_t source_a, uint8_t 
 
 void wave_amplify(WaveEffectTarget& target, uint8_t source, uint8_t amount) {
   const uint8_t* s = source_wave(target, source, target.own);
-  const std::array<uint8_t, 256>& amplified = kAmplified[amount & 15];
-  for (int i = 0; i < kWaveBytes; ++i) target.own[i] = amplified[s[i]];
+  map_samples(target.own, s, kAmplified[amount & 15]);
 }
 
 void wave_shape(WaveEffectTarget& target, uint8_t source_a, uint8_t transfer_b) {
@@ -274,8 +283,7 @@ void wave_phase_modulation(WaveEffectTarget& target, uint8_t modulator_a, uint8_
 
 void wave_quantize(WaveEffectTarget& target, uint8_t source, uint8_t setting) {
   const uint8_t* s = source_wave(target, source, target.own);
-  const std::array<uint8_t, 256>& quantized = kQuantized[setting & 15];
-  for (int i = 0; i < kWaveBytes; ++i) target.own[i] = quantized[s[i]];
+  map_samples(target.own, s, kQuantized[setting & 15]);
 }
 
 void wave_phase_mix(WaveEffectTarget& target, uint8_t source_p, uint8_t source_q, uint8_t phase,
@@ -284,11 +292,15 @@ void wave_phase_mix(WaveEffectTarget& target, uint8_t source_p, uint8_t source_q
   const uint8_t* p = flag != 0 ? own_copy : source_wave(target, source_p, own_copy);
   const uint8_t* q = flag != 0 ? own_copy : source_wave(target, source_q, own_copy);
   // q rotated by the phase, and the result built apart from the own waveform, so the loop
-  // below has plain byte arrays that do not overlap and runs as vector code.
+  // below has plain byte arrays that do not overlap and runs as vector code. The rotation
+  // is read from two copies of q end to end, so every copy has a fixed size and none goes
+  // through the library's copy of a variable length.
   const int shift = phase & 31;
+  uint8_t twice[2 * kWaveBytes];
+  std::memcpy(twice, q, kWaveBytes);
+  std::memcpy(twice + kWaveBytes, q, kWaveBytes);
   uint8_t shifted[kWaveBytes];
-  std::memcpy(shifted, q + shift, std::size_t(kWaveBytes - shift));
-  std::memcpy(shifted + kWaveBytes - shift, q, std::size_t(shift));
+  std::memcpy(shifted, twice + shift, kWaveBytes);
   uint8_t mixed[kWaveBytes];
   for (int i = 0; i < kWaveBytes; ++i) {
     // Both halves stay below 128, so their byte sum is the int sum.

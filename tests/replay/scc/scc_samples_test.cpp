@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "replay/scc/scc_replay_run.h"
 
 namespace convzbl::testing {
@@ -123,6 +125,23 @@ TEST(SccSamples, LoopAbove64KiBStaysInItsSample) {
   const auto run = play_scc(song, kit, settings_for(SampleSet::instrument, 1));
   const uint8_t fills[] = {0x10, 0x20, 0x10, 0x20};
   for (uint32_t t = 0; t < 4; ++t) EXPECT_EQ(run->wave(t), filled(fills[t])) << t;
+}
+
+// The kit's data ends 16 bytes into the frame and the data area 2 bytes later: the rest
+// of the frame reads as zeros.
+TEST(SccSamples, FrameRunningOffTheDataAreaReadsZeros) {
+  constexpr uint32_t kFrameStart = kSampleDataBytes - 20;
+  KitDescription kit;
+  kit.samples.push_back(Bytes(kFrameStart, 0));
+  Bytes frame = data_frame(1024, 0x55);
+  frame.resize(18);
+  kit.samples.push_back(frame);
+  SongDescription song = scc_song(1);
+  song.pattern(0).tracks[0] = {masked_event(0, 0xD0, {kPlaySample, 1, 49})};
+  const auto run = play_scc(song, kit, settings_for(SampleSet::instrument, 1));
+  Waveform expected = filled(0x55);
+  std::fill(expected.begin() + 16, expected.end(), 0);
+  EXPECT_EQ(run->wave(0), expected);
 }
 
 TEST(SccSamples, SampleStopByAnEvent) {
