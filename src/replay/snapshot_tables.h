@@ -1,7 +1,9 @@
 #pragma once
-// The per-tick logs the replay writes and every later stage reads. Each log is tick-major:
-// the elements of tick t follow those of tick t - 1. Storage for the full tick limit is
-// reserved once, untouched, so a short song only maps the pages it fills.
+// The per-tick logs the replay writes and every later stage reads. A TickLog is tick-major:
+// the elements of tick t follow those of tick t - 1. The per-channel SCC logs are ChannelLogs,
+// one run of ticks per channel, since groups of SCC channels are recorded on different
+// threads. Storage for the full tick limit is reserved once, untouched, so a short song only
+// maps the pages it fills.
 //
 // The logs keep what a later stage or report reads and nothing else, each value as narrow
 // as its range allows, so a long song touches 104 bytes a tick and 32 bytes for each
@@ -50,6 +52,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "common/lazy_array.h"
 #include "replay/psg/psg_records.h"
@@ -79,6 +82,37 @@ class TickLog {
     return std::size_t(tick) * N + std::size_t(i);
   }
   LazyArray<T> data_;
+};
+
+// A log of N channels kept channel by channel: each channel's ticks lie together, apart
+// from the other channels', so the threads that record different channels of the same tick
+// never write the same cache line. Each channel has a reservation of its own, so a short song
+// touches only the first pages of each.
+template <typename T, int N>
+class ChannelLog {
+ public:
+  explicit ChannelLog(uint32_t ticks) : channels_(reserve(ticks, std::make_index_sequence<N>())) {}
+  T& at(uint32_t tick, int i) { return channel(i)[tick]; }
+  const T& at(uint32_t tick, int i) const { return channel(i)[tick]; }
+  // Maps the pages of ticks [first, first + count) of every channel ahead of their writer.
+  void populate(uint32_t first, uint32_t count) {
+    for (LazyArray<T>& c : channels_) c.populate(first, count);
+  }
+
+ private:
+  template <std::size_t... I>
+  static std::array<LazyArray<T>, N> reserve(uint32_t ticks, std::index_sequence<I...>) {
+    return {{((void)I, LazyArray<T>(ticks))...}};
+  }
+  LazyArray<T>& channel(int i) {
+    assert(i >= 0 && i < N);
+    return channels_[std::size_t(i)];
+  }
+  const LazyArray<T>& channel(int i) const {
+    assert(i >= 0 && i < N);
+    return channels_[std::size_t(i)];
+  }
+  std::array<LazyArray<T>, N> channels_;
 };
 
 // The fields of an SCC channel record (SccChannel) that later stages read.
@@ -189,7 +223,7 @@ class SccWaveLog {
   using Pool = LazyArray<SccWaveBytes>;
   static_assert(kSccChannels == 5);
 
-  TickLog<uint32_t, kSccChannels> entry_;
+  ChannelLog<uint32_t, kSccChannels> entry_;
   std::size_t pool_room_;
   std::array<Pool, kSccChannels> pools_;
   // Each on a cache line of its own: groups of channels recorded on different threads count
@@ -279,10 +313,10 @@ class SnapshotTables {
   TickLog<uint8_t, 1> position_start_log;
   TickLog<uint8_t, 1> marker_flag_log;
   TickLog<uint8_t, 1> marker_value_log;
-  TickLog<SccChannelTick, kSccChannels> scc_channel_log;
-  TickLog<SccTickFlagBits, kSccChannels> scc_tick_flags_log;
-  TickLog<SccSampleTick, kSccChannels> scc_sample_tick_log;
-  TickLog<SccSampleEventBits, kSccChannels> scc_sample_events_log;
+  ChannelLog<SccChannelTick, kSccChannels> scc_channel_log;
+  ChannelLog<SccTickFlagBits, kSccChannels> scc_tick_flags_log;
+  ChannelLog<SccSampleTick, kSccChannels> scc_sample_tick_log;
+  ChannelLog<SccSampleEventBits, kSccChannels> scc_sample_events_log;
   TickLog<PsgToneTick, kToneChannels> psg_channel_log;
   TickLog<PsgTickFlagBits, kToneChannels> psg_tick_flags_log;
   TickLog<PsgAuxFlags, 1> psg_aux_flags_log;  // bank 0

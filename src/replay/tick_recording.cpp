@@ -84,22 +84,16 @@ PsgTickFlagBits flag_bits(const PsgTickFlags& f) {
 }  // namespace
 
 void record_scc_tick(const SccState& scc, uint32_t t, int first, int end, SnapshotTables& ticks) {
-  SccChannelTick* channels = &ticks.scc_channel_log.at(t);
-  SccTickFlagBits* flags = &ticks.scc_tick_flags_log.at(t);
-  SccSampleTick* samples = &ticks.scc_sample_tick_log.at(t);
-  SccSampleEventBits* events = &ticks.scc_sample_events_log.at(t);
+  // Most ticks start or stop no sample on any channel.
+  const bool sample_events = any_nonzero(scc.sample_events);
   for (int n = first; n < end; ++n) {
     const SccChannel& c = scc.channel[n];
-    channels[n] = {uint8_t(c.wave_macro), uint8_t(c.wave_speed), uint8_t(c.note)};
-    flags[n] = flag_bits(scc.flags[n]);
-  }
-  std::memcpy(samples + first, scc.sample_tick + first,
-              std::size_t(end - first) * sizeof(SccSampleTick));
-  // Most ticks start or stop no sample on any channel.
-  if (any_nonzero(scc.sample_events)) {
-    for (int n = first; n < end; ++n) events[n] = event_bits(scc.sample_events[n]);
-  } else {
-    std::memset(events + first, 0, std::size_t(end - first) * sizeof(SccSampleEventBits));
+    ticks.scc_channel_log.at(t, n) = {uint8_t(c.wave_macro), uint8_t(c.wave_speed),
+                                      uint8_t(c.note)};
+    ticks.scc_tick_flags_log.at(t, n) = flag_bits(scc.flags[n]);
+    ticks.scc_sample_tick_log.at(t, n) = scc.sample_tick[n];
+    ticks.scc_sample_events_log.at(t, n) =
+        sample_events ? event_bits(scc.sample_events[n]) : SccSampleEventBits{};
   }
   for (int n = first; n < end; ++n) {
     if (t > 0 && (scc.wave_kept >> n) & 1) {

@@ -39,9 +39,13 @@ std::unique_ptr<Replayed> replayed(const SongDescription& description,
   return run;
 }
 
+// Entries 0..entries-1 of tick t hold the same bytes in both logs.
 template <typename Log>
-bool same_tick(const Log& a, const Log& b, uint32_t t, std::size_t bytes) {
-  return std::memcmp(&a.at(t), &b.at(t), bytes) == 0;
+bool same_tick(const Log& a, const Log& b, uint32_t t, int entries) {
+  for (int i = 0; i < entries; ++i) {
+    if (std::memcmp(&a.at(t, i), &b.at(t, i), sizeof(a.at(t, i))) != 0) return false;
+  }
+  return true;
 }
 
 void expect_same_logs(const SnapshotTables& a, const SnapshotTables& b) {
@@ -51,18 +55,18 @@ void expect_same_logs(const SnapshotTables& a, const SnapshotTables& b) {
     EXPECT_EQ(a.position_start_log.at(t), b.position_start_log.at(t));
     EXPECT_EQ(a.marker_flag_log.at(t), b.marker_flag_log.at(t));
     EXPECT_EQ(a.marker_value_log.at(t), b.marker_value_log.at(t));
-    EXPECT_TRUE(same_tick(a.scc_channel_log, b.scc_channel_log, t, 5 * sizeof(SccChannelTick)));
-    EXPECT_TRUE(same_tick(a.scc_tick_flags_log, b.scc_tick_flags_log, t, 5));
-    EXPECT_TRUE(same_tick(a.scc_sample_tick_log, b.scc_sample_tick_log, t, 10));
-    EXPECT_TRUE(same_tick(a.scc_sample_events_log, b.scc_sample_events_log, t, 5));
-    EXPECT_TRUE(same_tick(a.scc_registers_log, b.scc_registers_log, t, 16));
+    EXPECT_TRUE(same_tick(a.scc_channel_log, b.scc_channel_log, t, kSccChannels));
+    EXPECT_TRUE(same_tick(a.scc_tick_flags_log, b.scc_tick_flags_log, t, kSccChannels));
+    EXPECT_TRUE(same_tick(a.scc_sample_tick_log, b.scc_sample_tick_log, t, kSccChannels));
+    EXPECT_TRUE(same_tick(a.scc_sample_events_log, b.scc_sample_events_log, t, kSccChannels));
+    EXPECT_TRUE(same_tick(a.scc_registers_log, b.scc_registers_log, t, 1));
     for (int ch = 0; ch < kSccChannels; ++ch) {
       EXPECT_EQ(std::memcmp(a.scc_wave(t, ch), b.scc_wave(t, ch), kWaveBytes), 0) << ch;
     }
-    EXPECT_TRUE(same_tick(a.psg_channel_log, b.psg_channel_log, t, 3 * sizeof(PsgToneTick)));
-    EXPECT_TRUE(same_tick(a.psg_tick_flags_log, b.psg_tick_flags_log, t, 3));
-    EXPECT_TRUE(same_tick(a.psg_aux_flags_log, b.psg_aux_flags_log, t, sizeof(PsgAuxFlags)));
-    EXPECT_TRUE(same_tick(a.psg_registers_log, b.psg_registers_log, t, 16));
+    EXPECT_TRUE(same_tick(a.psg_channel_log, b.psg_channel_log, t, kToneChannels));
+    EXPECT_TRUE(same_tick(a.psg_tick_flags_log, b.psg_tick_flags_log, t, kToneChannels));
+    EXPECT_TRUE(same_tick(a.psg_aux_flags_log, b.psg_aux_flags_log, t, 1));
+    EXPECT_TRUE(same_tick(a.psg_registers_log, b.psg_registers_log, t, 1));
   }
 }
 
