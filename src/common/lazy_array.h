@@ -46,14 +46,20 @@ inline void release(void* base, std::size_t bytes) {
 
 // Asks the kernel to map the pages of [base + from, base + to) now, as writing them would,
 // without changing a byte: another thread may take the faults that the writer would take.
-// Advice only; where the kernel cannot, the writer takes them as before.
+// Advice only; where the kernel cannot, the writer takes them as before. The kernel holds
+// the process's mapping lock while it maps, and a thread that starts or maps memory waits
+// for it, so the range is mapped 64 KB at a time.
 inline void populate(void* base, std::size_t from, std::size_t to) {
   constexpr std::size_t kPage = 4096;
+  constexpr std::size_t kStep = std::size_t(64) << 10;
   from &= ~(kPage - 1);
   to = (to + kPage - 1) & ~(kPage - 1);
-  if (from >= to) return;
 #ifdef MADV_POPULATE_WRITE
-  madvise(static_cast<char*>(base) + from, to - from, MADV_POPULATE_WRITE);
+  for (std::size_t at = from; at < to; at += kStep) {
+    madvise(static_cast<char*>(base) + at, std::min(kStep, to - at), MADV_POPULATE_WRITE);
+  }
+#else
+  (void)base;
 #endif
 }
 
