@@ -1,26 +1,34 @@
 #pragma once
 // Work that runs beside the caller's own, on a thread of its own. Where the system cannot
-// start another thread the work runs at once on the caller's, so a caller that starts the
-// side task before the work it waits for on it never waits for nothing.
+// start another thread the work runs on the caller's: at once, so a caller that goes on to
+// wait for something the work does never waits for nothing; or, for work that itself waits
+// for the caller, when the caller joins it.
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace convzbl {
+
+enum class WithoutThread { run_now, run_at_join };
 
 class SideTask {
  public:
   // `work` must outlive the task; it is called exactly once.
   template <typename Work>
-  explicit SideTask(Work& work) {
+  explicit SideTask(Work& work, WithoutThread without = WithoutThread::run_now) {
     try {
       thread_ = std::thread([&work] { work(); });
     } catch (const std::system_error&) {
-      work();
+      if (without == WithoutThread::run_now) {
+        work();
+      } else {
+        deferred_ = [&work] { work(); };
+      }
     }
   }
   ~SideTask() { join(); }
@@ -30,10 +38,12 @@ class SideTask {
   // Waits until the work has ended.
   void join() {
     if (thread_.joinable()) thread_.join();
+    if (deferred_) std::exchange(deferred_, nullptr)();
   }
 
  private:
   std::thread thread_;
+  std::function<void()> deferred_;
 };
 
 // Calls work(i) for every i in [0, count), at the same time when `apart`: each on a side task

@@ -97,22 +97,30 @@ Status run_song_mode(Conversion& c) {
   };
   SideTask warm_task(warm_side);
 
+  // Started before the replay, so that it is running when the replay ends: starting a thread
+  // while the others fault in pages can take milliseconds.
+  std::latch scc_ready(1);
+  Status scc = Status::ok(), wave_lists = Status::ok();
+  const auto wave_side = [&] {
+    scc_ready.wait();
+    if (!split.is_ok()) return;
+    c.waves.wave_count = 0;
+    collect_waveforms(ticks, c.waves);
+    scan_used_samples(ticks, c.kit);
+    wave_lists = build_wave_lists(ticks, c.positions, settings.wave_optimisation, c.waves);
+  };
+  SideTask wave_task(wave_side, WithoutThread::run_at_join);
+
   replay_side(c.song, c.kit, settings, ticks, ReplaySide::scc);
   scc_replayed.store(true, std::memory_order_release);
   split_done.wait();  // the tick count and the positions
-  Status scc = Status::ok(), wave_lists = Status::ok();
+  if (split.is_ok() && reduce_scc) reduce_scc_volumes(ticks, settings.scc_level);
+  scc_ready.count_down();
   if (split.is_ok()) {
-    if (reduce_scc) reduce_scc_volumes(ticks, settings.scc_level);
-    const auto wave_side = [&] {
-      c.waves.wave_count = 0;
-      collect_waveforms(ticks, c.waves);
-      scan_used_samples(ticks, c.kit);
-      wave_lists = build_wave_lists(ticks, c.positions, settings.wave_optimisation, c.waves);
-    };
-    SideTask wave_task(wave_side);
     scc = in_order([&] { return build_scc_parts(ticks, c.positions, c.scc_deltas, c.scc); },
                    [&] { return build_pattern_lists(c.positions, c.scc); });
   }
+  wave_task.join();
   psg_task.join();
   const Status status = first_failure({&split, &scc, &wave_lists, &psg});
   if (!status.is_ok()) return status;
