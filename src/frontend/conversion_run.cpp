@@ -101,17 +101,22 @@ Status run_song_mode(Conversion& c) {
   // while the others fault in pages can take milliseconds.
   std::latch scc_ready(1);
   Status scc = Status::ok(), wave_lists = Status::ok();
+  FirstLoads first_loads;
   const auto wave_side = [&] {
     scc_ready.wait();
     if (!split.is_ok()) return;
-    c.waves.wave_count = 0;
-    collect_waveforms(ticks, c.waves);
+    collect_first_loads(ticks, first_loads, c.waves);
     scan_used_samples(ticks, c.kit);
     wave_lists = build_wave_lists(ticks, c.positions, settings.wave_optimisation, c.waves);
   };
   SideTask wave_task(wave_side, WithoutThread::run_at_join);
 
-  replay_side(c.song, c.kit, settings, ticks, ReplaySide::scc);
+  // Each channel's first waveform loads are found on the thread that played it, as soon as
+  // its group is done.
+  const ChannelDone find_first_loads = [&](int ch, uint32_t played) {
+    first_loads[std::size_t(ch)] = channel_first_loads(ticks, played, ch);
+  };
+  replay_side(c.song, c.kit, settings, ticks, ReplaySide::scc, find_first_loads);
   scc_replayed.store(true, std::memory_order_release);
   split_done.wait();  // the tick count and the positions
   if (split.is_ok() && reduce_scc) reduce_scc_volumes(ticks, settings.scc_level);

@@ -160,7 +160,8 @@ uint32_t tick_limit(const SnapshotTables& ticks) {
 // nothing but the clock; once a channel does either, every group stops, and the side must be
 // played again whole: then there is no tick count.
 std::optional<uint32_t> play_scc_groups(const SongModel& song, const SampleKit& kit,
-                                        const RunSettings& settings, SnapshotTables& ticks) {
+                                        const RunSettings& settings, SnapshotTables& ticks,
+                                        const ChannelDone& channel_done) {
   std::atomic<bool> coupled{false};
   std::array<ReplayState, kSccGroups> states{};
   std::array<uint32_t, kSccGroups> played{};
@@ -172,6 +173,10 @@ std::optional<uint32_t> play_scc_groups(const SongModel& song, const SampleKit& 
     group.scc_first = kSccGroupBounds[std::size_t(g)];
     group.scc_end = kSccGroupBounds[std::size_t(g) + 1];
     played[std::size_t(g)] = play(group, limit, nullptr);
+    if (!channel_done || coupled.load(std::memory_order_relaxed)) return;
+    for (int ch = group.scc_first; ch < group.scc_end; ++ch) {
+      channel_done(ch, played[std::size_t(g)]);
+    }
   });
   if (coupled.load()) return std::nullopt;
   // Every group ends on the same tick: only the clock decides the end.
@@ -180,9 +185,10 @@ std::optional<uint32_t> play_scc_groups(const SongModel& song, const SampleKit& 
 }
 
 uint32_t replay_side(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
-                     SnapshotTables& ticks, ReplaySide side) {
+                     SnapshotTables& ticks, ReplaySide side, const ChannelDone& channel_done) {
   if (side == ReplaySide::scc) {
-    const std::optional<uint32_t> played = play_scc_groups(song, kit, settings, ticks);
+    const std::optional<uint32_t> played =
+        play_scc_groups(song, kit, settings, ticks, channel_done);
     if (played) return *played;
     ticks.restart_scc_waves();
   }
@@ -190,7 +196,11 @@ uint32_t replay_side(const SongModel& song, const SampleKit& kit, const RunSetti
   ReplayContext context{song, kit, settings, ticks, state};
   context.plays_scc = side == ReplaySide::scc;
   context.plays_psg = side == ReplaySide::psg;
-  return play(context, tick_limit(ticks), nullptr);
+  const uint32_t played = play(context, tick_limit(ticks), nullptr);
+  if (side == ReplaySide::scc && channel_done) {
+    for (int ch = 0; ch < kSccChannels; ++ch) channel_done(ch, played);
+  }
+  return played;
 }
 
 uint32_t count_ticks(const SongModel& song, const SampleKit& kit, const RunSettings& settings,

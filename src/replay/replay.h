@@ -2,6 +2,8 @@
 // The replay: plays the song tick by tick from its start position, as the machine's replay
 // routine would, and records every channel record and register image of each tick.
 
+#include <functional>
+
 #include "replay/replay_state.h"
 #include "replay/snapshot_tables.h"
 #include "song/run_settings.h"
@@ -29,9 +31,16 @@ void replay(const SongModel& song, const SampleKit& kit, const RunSettings& sett
 // other side plays: the SCC side writes the SCC logs; the PSG side the PSG logs, the
 // position starts and the markers. Returns the number of ticks played, the same for both
 // sides; ticks.tick_count is left for the caller to set.
+//
+// On the SCC side, channel_done(channel, ticks) is called for each channel as soon as its
+// ticks are recorded, on the thread that played it, so work on one channel's logs can begin
+// while other channels still play; when the side has to be played again whole, it is called
+// once more for every channel afterwards.
 enum class ReplaySide { scc, psg };
+using ChannelDone = std::function<void(int channel, uint32_t ticks)>;
 uint32_t replay_side(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
-                     SnapshotTables& ticks, ReplaySide side);
+                     SnapshotTables& ticks, ReplaySide side,
+                     const ChannelDone& channel_done = nullptr);
 
 // The number of ticks the replay plays, found by running its clock alone: the control track
 // and the song's structure decide it, no channel does. Writes nothing to the tables.

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "replay/replay.h"
 #include "replay/scc/scc_replay_run.h"
@@ -79,7 +81,14 @@ SongDescription two_waveform_song(int rows) {
   return song;
 }
 
-TEST(ReplaySides, PlayedApartOrTogetherTheLogsAreTheSame) {
+struct SideCase {
+  const char* name;
+  SongDescription song;
+  std::optional<KitDescription> kit;
+};
+
+// Songs whose channels never couple, couple late, couple across groups and couple at once.
+std::vector<SideCase> side_cases() {
   SongDescription late_link = two_waveform_song(64);
   late_link.pattern(0).tracks[4].push_back(masked_event(50, 0xC0, {control(0), 1}));
   late_link.pattern(0).tracks[3] = {masked_event(52, 0x20, {7})};
@@ -97,22 +106,57 @@ TEST(ReplaySides, PlayedApartOrTogetherTheLogsAreTheSame) {
   tracks[1] = {masked_event(0, 0xC0, {control(0), 1}), masked_event(2, 0x20, {5})};
   tracks[3] = {masked_event(0, 0xC0, {control(0), 5})};
 
-  const struct {
-    const char* name;
-    SongDescription song;
-    std::optional<KitDescription> kit;
-  } cases[] = {
+  return {
       {"independent channels with samples", cycling_song(1), demo_kit()},
       {"a link made late", late_link, std::nullopt},
       {"waveform 16 stored by one group, loaded by the other", stored, std::nullopt},
       {"links from the first tick", linked_from_the_start, std::nullopt},
   };
-  for (const auto& c : cases) {
+}
+
+TEST(ReplaySides, PlayedApartOrTogetherTheLogsAreTheSame) {
+  for (const SideCase& c : side_cases()) {
     SCOPED_TRACE(c.name);
     const auto together = replayed(c.song, c.kit, true);
     const auto apart = replayed(c.song, c.kit, false);
     ASSERT_GT(together->ticks.tick_count, 0u);
     expect_same_logs(together->ticks, apart->ticks);
+  }
+}
+
+// What a channel's logs hold over ticks [0, played), folded into one number.
+uint64_t channel_digest(const SnapshotTables& ticks, int ch, uint32_t played) {
+  uint64_t h = played;
+  for (uint32_t t = 0; t < played; ++t) {
+    const SccChannelTick& c = ticks.scc_channel_log.at(t, ch);
+    h = h * 1000003 + c.note + 256u * c.wave_macro;
+    for (int i = 0; i < kWaveBytes; ++i) h = h * 31 + ticks.scc_wave(t, ch)[i];
+  }
+  return h;
+}
+
+// Work started on a channel as soon as it is done sees what the replay finally leaves, also
+// when the side is played again whole.
+TEST(ReplaySides, EveryChannelIsReportedDoneWithItsFinalTicks) {
+  for (const SideCase& c : side_cases()) {
+    SCOPED_TRACE(c.name);
+    auto run = std::make_unique<Replayed>();
+    ASSERT_TRUE(parse_into(c.song, run->song));
+    if (c.kit) {
+      ASSERT_TRUE(parse_kit_into(*c.kit, run->kit));
+    }
+    std::array<uint64_t, kSccChannels> seen{};
+    std::array<int, kSccChannels> calls{};
+    const ChannelDone done = [&](int ch, uint32_t played) {
+      seen[std::size_t(ch)] = channel_digest(run->ticks, ch, played);
+      ++calls[std::size_t(ch)];
+    };
+    const uint32_t played =
+        replay_side(run->song, run->kit, run->settings, run->ticks, ReplaySide::scc, done);
+    for (int ch = 0; ch < kSccChannels; ++ch) {
+      EXPECT_GE(calls[std::size_t(ch)], 1) << ch;
+      EXPECT_EQ(seen[std::size_t(ch)], channel_digest(run->ticks, ch, played)) << ch;
+    }
   }
 }
 

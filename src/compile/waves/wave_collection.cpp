@@ -67,14 +67,16 @@ namespace {
 
 constexpr int kChannelWaveSlots = 4 * kMaxWaves;
 
-// The ticks at which channel ch first loads each of its first kMaxWaves distinct waveforms,
-// in tick order. The table takes nothing more from the channel: of these, at most as many as
-// the table held before the channel's turn can already be in it, so the rest fill it.
-std::vector<uint32_t> first_loads(const SnapshotTables& ticks, int ch) {
+}  // namespace
+
+// The table takes nothing more from the channel than these: of them, at most as many as the
+// table held before the channel's turn can already be in it, so the rest fill it.
+std::vector<uint32_t> channel_first_loads(const SnapshotTables& ticks, uint32_t tick_count,
+                                          int ch) {
   std::vector<uint32_t> firsts;
   std::array<int32_t, kChannelWaveSlots> slot_tick;  // tick of the waveform, -1 when empty
   slot_tick.fill(-1);
-  for (uint32_t t = 0; t < ticks.tick_count && firsts.size() < kMaxWaves; ++t) {
+  for (uint32_t t = 0; t < tick_count && firsts.size() < kMaxWaves; ++t) {
     if (!register_wave_loaded(ticks, t, ch)) continue;
     const uint8_t* wave32 = ticks.scc_wave(t, ch);
     int slot = int(hash_bytes(wave32, kWaveBytes) & (kChannelWaveSlots - 1));
@@ -89,19 +91,22 @@ std::vector<uint32_t> first_loads(const SnapshotTables& ticks, int ch) {
   return firsts;
 }
 
-}  // namespace
-
 // A waveform a channel loads again, or loads after the table is full, adds nothing, so each
-// channel's first loads are found on a thread of their own and taken in channel order.
+// channel's first loads are found apart (on a thread of their own) and taken in channel
+// order.
 void collect_waveforms(const SnapshotTables& ticks, WaveTables& waves) {
+  FirstLoads firsts;
+  for_each_beside(
+      kSccChannels, [&](int ch) { firsts[ch] = channel_first_loads(ticks, ticks.tick_count, ch); },
+      ticks.tick_count >= kTicksWorthThreads);
+  collect_first_loads(ticks, firsts, waves);
+}
+
+void collect_first_loads(const SnapshotTables& ticks, const FirstLoads& firsts, WaveTables& waves) {
   for (Waveform& entry : waves.wave_table) entry.fill(0);
   waves.wave_count = 0;
   waves.wave_index.fill(0);
   waves.wave_index_count = 0;
-  std::array<std::vector<uint32_t>, kSccChannels> firsts;
-  for_each_beside(
-      kSccChannels, [&](int ch) { firsts[ch] = first_loads(ticks, ch); },
-      ticks.tick_count >= kTicksWorthThreads);
   for (int ch = 0; ch < kSccChannels; ++ch) {
     for (const uint32_t t : firsts[ch]) {
       const uint8_t* wave32 = ticks.scc_wave(t, ch);
