@@ -11,41 +11,41 @@ constexpr int kEncodingLanes = 4;
 
 // One pass, tick after tick: a channel's held period of a tick depends only on its earlier
 // ticks, and its deltas only on the held periods of this tick and the one before.
-void prepare_scc_stream(SnapshotTables& ticks, SccDeltas& deltas) {
-  int32_t held[kSccChannels] = {};
-  int32_t previous_period[kSccChannels] = {};
-  int32_t previous_volume[kSccChannels] = {};
-  for (uint32_t t = 0; t < ticks.tick_count; ++t) {
+void prepare_scc_channel(SnapshotTables& ticks, uint32_t tick_count, int k, SccDeltas& deltas) {
+  int32_t held = 0, previous_period = 0, previous_volume = 0;
+  for (uint32_t t = 0; t < tick_count; ++t) {
     SccControlRegisters& registers = ticks.scc_registers_log.at(t);
-    for (int k = 0; k < kSccChannels; ++k) {
-      if (registers.volume[k] != 0) {
-        held[k] = registers.period[k][0] + 256 * registers.period[k][1];
-      } else {
-        registers.period[k][0] = uint8_t(held[k] & 0xFF);
-        registers.period[k][1] = uint8_t(held[k] >> 8);
-      }
-      const int32_t period = registers.period[k][0] + 256 * registers.period[k][1];
-      const int32_t volume = registers.volume[k];
-      if (t == 0) {  // the deltas start from the first tick's values
-        previous_period[k] = period;
-        previous_volume[k] = volume;
-      }
-      deltas.period_delta.at(t, k) = period - previous_period[k];
-      deltas.volume_delta.at(t, k) = int16_t(volume - previous_volume[k]);
-      previous_period[k] = period;
-      previous_volume[k] = volume;
+    if (registers.volume[k] != 0) {
+      held = registers.period[k][0] + 256 * registers.period[k][1];
+    } else {
+      registers.period[k][0] = uint8_t(held & 0xFF);
+      registers.period[k][1] = uint8_t(held >> 8);
     }
+    const int32_t period = registers.period[k][0] + 256 * registers.period[k][1];
+    const int32_t volume = registers.volume[k];
+    if (t == 0) {  // the deltas start from the first tick's values
+      previous_period = period;
+      previous_volume = volume;
+    }
+    deltas.period_delta.at(t, k) = period - previous_period;
+    deltas.volume_delta.at(t, k) = int16_t(volume - previous_volume);
+    previous_period = period;
+    previous_volume = volume;
   }
 }
 
+void prepare_scc_stream(SnapshotTables& ticks, SccDeltas& deltas) {
+  for (int k = 0; k < kSccChannels; ++k) prepare_scc_channel(ticks, ticks.tick_count, k, deltas);
+}
+
 Status build_scc_parts(SnapshotTables& ticks, const PositionTable& positions, SccDeltas& deltas,
-                       StreamTables& scc) {
+                       StreamTables& scc, SccPreparation preparation) {
   const SnapshotTables& recorded = ticks;
   const SccDeltas& prepared = deltas;
   const auto cut = [&](int channel, uint32_t tick) { return scc_cut(recorded, channel, tick); };
   Status segmented = segment_stream_with(positions, cut, scc);
   if (!segmented.is_ok()) return segmented;
-  prepare_scc_stream(ticks, deltas);
+  if (preparation == SccPreparation::here) prepare_scc_stream(ticks, deltas);
 
   // The SCC parts are the longest stage after the replay: their segments are encoded on
   // several threads, each with work arrays of its own.

@@ -13,8 +13,9 @@ namespace convzbl {
 
 struct SccDeltas {
   explicit SccDeltas(uint32_t ticks = kTickLimit) : period_delta(ticks), volume_delta(ticks) {}
-  TickLog<int32_t, kSccChannels> period_delta;
-  TickLog<int16_t, kSccChannels> volume_delta;
+  // Kept channel by channel: the channels may be prepared on different threads.
+  ChannelLog<int32_t, kSccChannels> period_delta;
+  ChannelLog<int16_t, kSccChannels> volume_delta;
 
   void populate(uint32_t first, uint32_t count) {
     period_delta.populate(first, count);

@@ -112,18 +112,22 @@ Status run_song_mode(Conversion& c) {
   SideTask wave_task(wave_side, WithoutThread::run_at_join);
 
   // Each channel's first waveform loads are found on the thread that played it, as soon as
-  // its group is done.
-  const ChannelDone find_first_loads = [&](int ch, uint32_t played) {
+  // its group is done, and so is its SCC stream preparation
+  // Without -v its stream preparation too (reduced volumes would have to come first).
+  const ChannelDone channel_done = [&](int ch, uint32_t played) {
+    if (!reduce_scc) prepare_scc_channel(ticks, played, ch, c.scc_deltas);
     first_loads[std::size_t(ch)] = channel_first_loads(ticks, played, ch);
   };
-  replay_side(c.song, c.kit, settings, ticks, ReplaySide::scc, find_first_loads);
+  replay_side(c.song, c.kit, settings, ticks, ReplaySide::scc, channel_done);
   scc_replayed.store(true, std::memory_order_release);
   split_done.wait();  // the tick count and the positions
   if (split.is_ok() && reduce_scc) reduce_scc_volumes(ticks, settings.scc_level);
   scc_ready.count_down();
   if (split.is_ok()) {
-    scc = in_order([&] { return build_scc_parts(ticks, c.positions, c.scc_deltas, c.scc); },
-                   [&] { return build_pattern_lists(c.positions, c.scc); });
+    const SccPreparation preparation = reduce_scc ? SccPreparation::here : SccPreparation::done;
+    scc = in_order(
+        [&] { return build_scc_parts(ticks, c.positions, c.scc_deltas, c.scc, preparation); },
+        [&] { return build_pattern_lists(c.positions, c.scc); });
   }
   wave_task.join();
   psg_task.join();
