@@ -3,6 +3,7 @@
 #include <atomic>
 #include <initializer_list>
 #include <latch>
+#include <thread>
 
 #include "common/side_task.h"
 #include "compile/envelope_stream.h"
@@ -43,14 +44,15 @@ Status first_failure(std::initializer_list<const Status*> statuses) {
 
 // The stages fall into two sides that read and write disjoint tables once the positions are
 // split: the SCC side (its replay, volumes, waveforms, samples, parts and wave lists) and the
-// PSG side (its replay, volumes, the position split, tone, noise and envelope parts). The
-// PSG side plays and compiles on a thread of its own, its noise and envelope parts on
-// another once the tone preparation is done. The SCC side, the larger, runs on the caller's
-// thread (its replay plays a group of channels on a further one), with the waveform
-// collection, the used samples and the wave lists beside its parts, since those read none of
-// them. One more thread maps the SCC tables' pages ahead of the replay. The split, which
-// both sides' stages read, waits for nothing but the PSG replay. Failures are reported as
-// the stages in turn would meet them: the split's, the SCC side's, then the PSG side's.
+// PSG side (its replay, volumes, tone, noise and envelope parts). The clock's own thread
+// plays the clock alone, splits the positions and then maps the SCC tables' pages ahead of
+// the replay. The PSG side plays and compiles on a thread of its own, its noise and envelope
+// parts on another once the tone preparation is done. The SCC side plays its groups of
+// channels on threads of their own (the caller's among them); as each channel is done its
+// first waveform loads are found there, then the SCC parts follow on the caller's thread and
+// the wave lists beside them, since the parts read none of their tables. Failures are
+// reported as the stages in turn would meet them: the split's, the SCC side's, then the PSG
+// side's.
 Status run_song_mode(Conversion& c) {
   const RunSettings& settings = c.settings;
   SnapshotTables& ticks = c.ticks;
@@ -62,14 +64,27 @@ Status run_song_mode(Conversion& c) {
                                      ? halved_start_position(c.song.header.start_position)
                                      : c.song.header.start_position;
 
+  // The clock alone decides the ticks, the position starts and the markers, so one thread
+  // plays it first and splits the positions, which both sides' stages read, while the sides
+  // play; then it maps the SCC tables' pages ahead of the replay.
   Status split = Status::ok(), psg = Status::ok();
   std::latch split_done(1);
-  const auto psg_side = [&] {
-    ticks.tick_count = replay_side(c.song, c.kit, settings, ticks, ReplaySide::psg);
-    if (reduce_psg) reduce_psg_volumes(ticks, settings.psg_level);
+  std::atomic<bool> scc_replayed{false};
+  const std::thread::id caller = std::this_thread::get_id();
+  const auto clock_side = [&] {
+    ticks.tick_count = replay_side(c.song, c.kit, settings, ticks, ReplaySide::clock);
     split = split_positions(ticks, settings.halve_positions, restart_position, c.positions);
     split_done.count_down();
+    const bool beside = std::this_thread::get_id() != caller;
+    warm_scc_tables(ticks, c.scc_deltas, ticks.tick_count, scc_replayed, beside);
+  };
+  SideTask clock_task(clock_side);
+
+  const auto psg_side = [&] {
+    replay_side(c.song, c.kit, settings, ticks, ReplaySide::psg);
+    split_done.wait();  // the tick count and the positions
     if (!split.is_ok()) return;
+    if (reduce_psg) reduce_psg_volumes(ticks, settings.psg_level);
     psg = segment_and_prepare_tone(ticks, c.positions, c.tone_deltas, c.tone);
     if (!psg.is_ok()) return;
     // The noise and envelope parts read the tone preparation's results and rewrite only
@@ -91,11 +106,6 @@ Status run_song_mode(Conversion& c) {
         [&] { return build_pattern_lists(c.positions, c.envelope); });
   };
   SideTask psg_task(psg_side);
-  std::atomic<bool> scc_replayed{false};
-  const auto warm_side = [&] {
-    warm_scc_tables(c.song, c.kit, settings, ticks, c.scc_deltas, scc_replayed);
-  };
-  SideTask warm_task(warm_side);
 
   // Started before the replay, so that it is running when the replay ends: starting a thread
   // while the others fault in pages can take milliseconds.
@@ -112,8 +122,8 @@ Status run_song_mode(Conversion& c) {
   SideTask wave_task(wave_side, WithoutThread::run_at_join);
 
   // Each channel's first waveform loads are found on the thread that played it, as soon as
-  // its group is done, and so is its SCC stream preparation
-  // Without -v its stream preparation too (reduced volumes would have to come first).
+  // its group is done, and without -v its stream preparation too (reduced volumes would have
+  // to come first).
   const ChannelDone channel_done = [&](int ch, uint32_t played) {
     if (!reduce_scc) prepare_scc_channel(ticks, played, ch, c.scc_deltas);
     first_loads[std::size_t(ch)] = channel_first_loads(ticks, played, ch);

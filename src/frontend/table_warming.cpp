@@ -5,14 +5,12 @@
 #include <chrono>
 #include <thread>
 
-#include "replay/replay.h"
-
 namespace convzbl {
 
 namespace {
 
 // Ticks mapped at a time across the logs, so the replay, which starts on tick 0 at the same
-// moment, finds its next pages mapped soon after this thread has counted the ticks.
+// moment, finds its next pages mapped soon after the ticks are counted.
 constexpr uint32_t kWarmTicks = 4096;
 // How far each waveform pool is mapped past its fill: 256 KB, a few milliseconds of a busy
 // channel.
@@ -21,13 +19,13 @@ constexpr auto kPoolCheckInterval = std::chrono::microseconds(200);
 
 }  // namespace
 
-void warm_scc_tables(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
-                     SnapshotTables& ticks, SccDeltas& deltas, const std::atomic<bool>& replayed) {
-  const uint32_t count = count_ticks(song, kit, settings, ticks);
+void warm_scc_tables(SnapshotTables& ticks, SccDeltas& deltas, uint32_t count,
+                     const std::atomic<bool>& replayed, bool follow_pools) {
   for (uint32_t first = 0; first < count; first += kWarmTicks) {
     ticks.populate_scc_logs(first, std::min(kWarmTicks, count - first));
   }
   deltas.populate(0, count);
+  if (!follow_pools) return;
 
   // A pool grows by one entry at most per tick, so none needs more than `count` entries.
   SccWaveLog& waves = ticks.scc_wave_log();

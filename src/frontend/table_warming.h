@@ -11,14 +11,12 @@
 
 #include "compile/stream_deltas.h"
 #include "replay/snapshot_tables.h"
-#include "song/run_settings.h"
-#include "song/sample_kit.h"
-#include "song/song_model.h"
 
 namespace convzbl {
 
-// Returns once `replayed` is set (after the logs and deltas are mapped).
-void warm_scc_tables(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
-                     SnapshotTables& ticks, SccDeltas& deltas, const std::atomic<bool>& replayed);
+// For a song of `count` ticks. Follows the pools until `replayed` is set, and not at all
+// without follow_pools (on the replay's own thread, when no other could start).
+void warm_scc_tables(SnapshotTables& ticks, SccDeltas& deltas, uint32_t count,
+                     const std::atomic<bool>& replayed, bool follow_pools);
 
 }  // namespace convzbl

@@ -123,7 +123,7 @@ uint32_t play(ReplayContext& context, uint32_t limit, TickObserver* observer) {
   uint32_t t = 0;
   while (clock.loop_flag == 0 && clock.stop_flag == 0 && t < limit) {
     context.tick = t;
-    if (context.plays_psg) {
+    if (context.writes_clock_logs) {
       ticks.position_start_log.at(t) = clock.current_row == 0 && clock.tick_accumulator == 0;
       // Written here rather than cleared beforehand, so the pages of ticks the song never
       // reaches stay untouched; the control track overwrites them when it meets a marker.
@@ -169,6 +169,7 @@ std::optional<uint32_t> play_scc_groups(const SongModel& song, const SampleKit& 
   for_each_beside(kSccGroups, [&](int g) {
     ReplayContext group{song, kit, settings, ticks, states[std::size_t(g)]};
     group.plays_psg = false;
+    group.writes_clock_logs = false;
     group.coupled = &coupled;
     group.scc_first = kSccGroupBounds[std::size_t(g)];
     group.scc_end = kSccGroupBounds[std::size_t(g) + 1];
@@ -196,20 +197,12 @@ uint32_t replay_side(const SongModel& song, const SampleKit& kit, const RunSetti
   ReplayContext context{song, kit, settings, ticks, state};
   context.plays_scc = side == ReplaySide::scc;
   context.plays_psg = side == ReplaySide::psg;
+  context.writes_clock_logs = side == ReplaySide::clock;
   const uint32_t played = play(context, tick_limit(ticks), nullptr);
   if (side == ReplaySide::scc && channel_done) {
     for (int ch = 0; ch < kSccChannels; ++ch) channel_done(ch, played);
   }
   return played;
-}
-
-uint32_t count_ticks(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
-                     SnapshotTables& ticks) {
-  ReplayState state{};
-  ReplayContext context{song, kit, settings, ticks, state};
-  context.plays_scc = false;
-  context.plays_psg = false;
-  return play(context, tick_limit(ticks), nullptr);
 }
 
 void replay(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
@@ -224,6 +217,7 @@ void replay(const SongModel& song, const SampleKit& kit, const RunSettings& sett
   }
   uint32_t psg_ticks = 0;
   const auto play_psg = [&] {
+    replay_side(song, kit, settings, ticks, ReplaySide::clock);
     psg_ticks = replay_side(song, kit, settings, ticks, ReplaySide::psg);
   };
   SideTask psg_task(play_psg);

@@ -28,23 +28,19 @@ void replay(const SongModel& song, const SampleKit& kit, const RunSettings& sett
             SnapshotTables& ticks, TickObserver* observer = nullptr);
 
 // One side of the replay alone, for callers that go on with that side's stages while the
-// other side plays: the SCC side writes the SCC logs; the PSG side the PSG logs, the
-// position starts and the markers. Returns the number of ticks played, the same for both
-// sides; ticks.tick_count is left for the caller to set.
+// other side plays: the SCC side writes the SCC logs, the PSG side the PSG logs, and the
+// clock alone (the control track and the song's structure, which decide the ticks; no
+// channel does) the position starts and the markers. Returns the number of ticks played, the
+// same for every side; ticks.tick_count is left for the caller to set.
 //
 // On the SCC side, channel_done(channel, ticks) is called for each channel as soon as its
 // ticks are recorded, on the thread that played it, so work on one channel's logs can begin
 // while other channels still play; when the side has to be played again whole, it is called
 // once more for every channel afterwards.
-enum class ReplaySide { scc, psg };
+enum class ReplaySide { scc, psg, clock };
 using ChannelDone = std::function<void(int channel, uint32_t ticks)>;
 uint32_t replay_side(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
                      SnapshotTables& ticks, ReplaySide side,
                      const ChannelDone& channel_done = nullptr);
-
-// The number of ticks the replay plays, found by running its clock alone: the control track
-// and the song's structure decide it, no channel does. Writes nothing to the tables.
-uint32_t count_ticks(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
-                     SnapshotTables& ticks);
 
 }  // namespace convzbl

@@ -63,9 +63,10 @@ struct ReplayContext {
   ReplayState& state;
   uint32_t tick = 0;
   // The SCC and the PSG side may be played apart, each with its own copy of the clock; the
-  // logs they share (position starts and markers) are written by the PSG side alone.
+  // logs of the clock itself (position starts and markers) are written by one of the copies.
   bool plays_scc = true;
   bool plays_psg = true;
+  bool writes_clock_logs = true;
   // The SCC channels played, [scc_first, scc_end). Channels are played apart only until one
   // couples them (SccState::couples_channels); `coupled` then tells the other group to stop.
   int scc_first = 0;
