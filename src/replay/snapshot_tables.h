@@ -63,7 +63,7 @@ namespace convzbl {
 constexpr uint32_t kTickLimit = 0x40000;
 // Below this many ticks a stage's share of work per channel takes less time than starting a
 // thread for it, so such stages run their channels in turn.
-constexpr uint32_t kTicksWorthThreads = 4096;
+constexpr uint32_t kTicksWorthThreads = 16384;
 
 template <typename T, int N>
 class TickLog {

@@ -102,6 +102,8 @@ TEST(ConversionRun, ModuleIsTheOneTheStagesGiveInTurn) {
     std::vector<std::string> options;
   } cases[] = {
       {"cycling song", cycling_song(5), demo_kit(), {}},
+      // Long enough for the wave lists to work channel by channel on threads of their own.
+      {"long cycling song", cycling_song(17), demo_kit(), {}},
       {"cycling song, reduced and reordered", cycling_song(5), demo_kit(), {"-v", "-q", "-r"}},
       {"coupled channels", coupled, std::nullopt, {}},
       {"coupled channels, reduced", coupled, std::nullopt, {"-v70"}},
