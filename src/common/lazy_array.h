@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -22,21 +23,26 @@ namespace convzbl {
 
 namespace lazy_memory {
 
+constexpr std::size_t kPage = 4096;
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 constexpr std::size_t kSmallPageHead = std::size_t(1) << 20;
 // Below this the allocator's own reservation serves just as well.
 constexpr std::size_t kDirectReservation = std::size_t(256) << 10;
 
+// Asks for 2 MB pages for the part of [base, base + bytes) past its first kSmallPageHead
+// bytes. Advice only: where the kernel has no huge pages the range keeps 4 KB pages.
+inline void advise_huge_pages(void* base, std::size_t bytes) {
+  const auto start = reinterpret_cast<std::uintptr_t>(base);
+  const std::uintptr_t huge_from = (start + kSmallPageHead + kHugePage - 1) & ~(kHugePage - 1);
+  if (huge_from < start + bytes) {
+    madvise(reinterpret_cast<void*>(huge_from), start + bytes - huge_from, MADV_HUGEPAGE);
+  }
+}
+
 // Reserves `bytes` of zero, unmapped memory; the result is to be given back with release().
 inline void* reserve(std::size_t bytes) {
   void* base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (base == MAP_FAILED) throw std::bad_alloc();
-  const auto start = reinterpret_cast<std::uintptr_t>(base);
-  const std::uintptr_t huge_from = (start + kSmallPageHead + kHugePage - 1) & ~(kHugePage - 1);
-  if (huge_from < start + bytes) {
-    // Advice only: where the kernel has no huge pages the range keeps 4 KB pages.
-    madvise(reinterpret_cast<void*>(huge_from), start + bytes - huge_from, MADV_HUGEPAGE);
-  }
   return base;
 }
 
@@ -50,7 +56,6 @@ inline void release(void* base, std::size_t bytes) {
 // the process's mapping lock while it maps, and a thread that starts or maps memory waits
 // for it, so the range is mapped 64 KB at a time.
 inline void populate(void* base, std::size_t from, std::size_t to) {
-  constexpr std::size_t kPage = 4096;
   constexpr std::size_t kStep = std::size_t(64) << 10;
   from &= ~(kPage - 1);
   to = (to + kPage - 1) & ~(kPage - 1);
@@ -63,7 +68,61 @@ inline void populate(void* base, std::size_t from, std::size_t to) {
 #endif
 }
 
+constexpr std::size_t whole_pages(std::size_t bytes) {
+  return (bytes + kPage - 1) & ~(kPage - 1);
+}
+
 }  // namespace lazy_memory
+
+// One reservation that several lazy arrays are carved from, each starting on a page of its
+// own. Every reservation costs the kernel a mapping and the program a system call, and a
+// conversion's tables are dozens of arrays: their owners reserve once for all of them, having
+// added up what each array takes with room().
+class TableSpace {
+ public:
+  // What an array of `capacity` T takes of a space.
+  template <typename T>
+  static constexpr std::size_t room(std::size_t capacity) {
+    return lazy_memory::whole_pages(capacity * sizeof(T));
+  }
+
+  explicit TableSpace(std::size_t bytes) : size_(bytes) {
+    if (size_ != 0) base_ = static_cast<char*>(lazy_memory::reserve(size_));
+  }
+  ~TableSpace() {
+    if (base_ != nullptr) lazy_memory::release(base_, size_);
+  }
+  // A moved space keeps its memory where it is, so the arrays carved from it stay valid.
+  TableSpace(TableSpace&& other) noexcept
+      : base_(std::exchange(other.base_, nullptr)),
+        size_(std::exchange(other.size_, 0)),
+        used_(std::exchange(other.used_, 0)) {}
+  TableSpace& operator=(TableSpace&& other) noexcept {
+    std::swap(base_, other.base_);
+    std::swap(size_, other.size_);
+    std::swap(used_, other.used_);
+    return *this;
+  }
+
+  // The next room<T>(capacity) bytes. An owner that asks for more than it added up has a
+  // fault of its own, which no input can cause.
+  template <typename T>
+  T* take(std::size_t capacity) {
+    const std::size_t bytes = room<T>(capacity);
+    if (bytes > size_ - used_) throw std::logic_error("table space too small");
+    char* at = base_ + used_;
+    used_ += bytes;
+    lazy_memory::advise_huge_pages(at, capacity * sizeof(T));
+    return reinterpret_cast<T*>(at);
+  }
+  // Bytes not yet taken: none, once its owner is built.
+  std::size_t spare() const { return size_ - used_; }
+
+ private:
+  char* base_ = nullptr;
+  std::size_t size_;
+  std::size_t used_ = 0;
+};
 
 template <typename T>
 class LazyArray {
@@ -74,29 +133,33 @@ class LazyArray {
     const std::size_t bytes = capacity * sizeof(T);
     if (bytes >= lazy_memory::kDirectReservation) {
       data_ = static_cast<T*>(lazy_memory::reserve(bytes));
-      direct_ = true;
+      lazy_memory::advise_huge_pages(data_, bytes);
+      owner_ = Owner::own_mapping;
     } else {
       data_ = static_cast<T*>(::operator new(bytes == 0 ? 1 : bytes, std::align_val_t(alignof(T))));
     }
   }
+  // Carved from `space`, which must outlive the array.
+  LazyArray(TableSpace& space, std::size_t capacity)
+      : data_(space.take<T>(capacity)), capacity_(capacity), owner_(Owner::space) {}
   ~LazyArray() {
     if (data_ == nullptr) return;
-    if (direct_) {
+    if (owner_ == Owner::own_mapping) {
       lazy_memory::release(data_, capacity_ * sizeof(T));
-    } else {
+    } else if (owner_ == Owner::allocator) {
       ::operator delete(data_, std::align_val_t(alignof(T)));
     }
   }
   LazyArray(LazyArray&& other) noexcept
-      : data_(other.data_), capacity_(other.capacity_), direct_(other.direct_) {
+      : data_(other.data_), capacity_(other.capacity_), owner_(other.owner_) {
     other.data_ = nullptr;
     other.capacity_ = 0;
-    other.direct_ = false;
+    other.owner_ = Owner::allocator;
   }
   LazyArray& operator=(LazyArray&& other) noexcept {
     std::swap(data_, other.data_);
     std::swap(capacity_, other.capacity_);
-    std::swap(direct_, other.direct_);
+    std::swap(owner_, other.owner_);
     return *this;
   }
 
@@ -104,7 +167,7 @@ class LazyArray {
   // Maps the pages of elements [first, first + count) ahead of their writer (see
   // lazy_memory::populate); a reservation small enough to come from the allocator is left.
   void populate(std::size_t first, std::size_t count) {
-    if (!direct_ || first >= capacity_) return;
+    if (owner_ == Owner::allocator || first >= capacity_) return;
     const std::size_t end = first + std::min(count, capacity_ - first);
     lazy_memory::populate(data_, first * sizeof(T), end * sizeof(T));
   }
@@ -114,9 +177,11 @@ class LazyArray {
   const T* data() const { return data_; }
 
  private:
+  // Where the memory came from: only pages straight from the kernel can be mapped ahead.
+  enum class Owner : uint8_t { allocator, own_mapping, space };
   T* data_ = nullptr;
   std::size_t capacity_;
-  bool direct_ = false;
+  Owner owner_ = Owner::allocator;
 };
 
 }  // namespace convzbl

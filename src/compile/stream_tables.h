@@ -36,27 +36,38 @@ constexpr StreamLimits kToneStreamLimits{3, 262144, 1310720, 524288, 768, "PSG t
 constexpr StreamLimits kNoiseStreamLimits{1, 65536, 491520, 131072, 512, "PSG noise"};
 constexpr StreamLimits kEnvelopeStreamLimits{1, 65536, 163840, 131072, 512, "PSG envelope"};
 
+// The arrays lie in one reservation, declared first.
 struct StreamTables {
   explicit StreamTables(const StreamLimits& stream_limits)
       : limits(stream_limits),
-        segments(stream_limits.segment_capacity),
-        part_offset(kPartCapacity),
-        part_length(kPartCapacity),
-        part_same(kPartCapacity),
-        share_flag(kPartCapacity),
-        share_part(kPartCapacity),
-        share_offset(kPartCapacity),
-        own_length(kPartCapacity),
-        part_refs(kPartCapacity),
-        part_inlined(kPartCapacity),
-        part_pool(stream_limits.part_pool_bytes),
-        list_offset(stream_limits.list_capacity),
-        list_length(stream_limits.list_capacity),
-        list_channel(stream_limits.list_capacity),
-        list_same(stream_limits.list_capacity),
-        list_pool(stream_limits.list_pool_bytes) {}
+        space(room(stream_limits)),
+        segments(space, stream_limits.segment_capacity),
+        part_offset(space, kPartCapacity),
+        part_length(space, kPartCapacity),
+        part_same(space, kPartCapacity),
+        share_flag(space, kPartCapacity),
+        share_part(space, kPartCapacity),
+        share_offset(space, kPartCapacity),
+        own_length(space, kPartCapacity),
+        part_refs(space, kPartCapacity),
+        part_inlined(space, kPartCapacity),
+        part_pool(space, stream_limits.part_pool_bytes),
+        list_offset(space, stream_limits.list_capacity),
+        list_length(space, stream_limits.list_capacity),
+        list_channel(space, stream_limits.list_capacity),
+        list_same(space, stream_limits.list_capacity),
+        list_pool(space, stream_limits.list_pool_bytes) {}
+
+  static constexpr std::size_t room(const StreamLimits& limits) {
+    const auto ints = [](int32_t n) { return TableSpace::room<int32_t>(std::size_t(n)); };
+    const auto bytes = [](int32_t n) { return TableSpace::room<uint8_t>(std::size_t(n)); };
+    return TableSpace::room<Segment>(std::size_t(limits.segment_capacity)) +
+           7 * ints(kPartCapacity) + 2 * bytes(kPartCapacity) + bytes(limits.part_pool_bytes) +
+           4 * ints(limits.list_capacity) + bytes(limits.list_pool_bytes);
+  }
 
   StreamLimits limits;
+  TableSpace space;
 
   LazyArray<Segment> segments;
   int32_t segment_count = 0;  // also the part count: part i is encoded from segment i

@@ -68,7 +68,10 @@ constexpr uint32_t kTicksWorthThreads = 16384;
 template <typename T, int N>
 class TickLog {
  public:
-  explicit TickLog(uint32_t ticks) : data_(std::size_t(ticks) * N) {}
+  static constexpr std::size_t room(uint32_t ticks) {
+    return TableSpace::room<T>(std::size_t(ticks) * N);
+  }
+  TickLog(TableSpace& space, uint32_t ticks) : data_(space, std::size_t(ticks) * N) {}
   T& at(uint32_t tick, int i = 0) { return data_[index(tick, i)]; }
   const T& at(uint32_t tick, int i = 0) const { return data_[index(tick, i)]; }
   // Maps the pages of ticks [first, first + count) ahead of their writer.
@@ -86,12 +89,14 @@ class TickLog {
 
 // A log of N channels kept channel by channel: each channel's ticks lie together, apart
 // from the other channels', so the threads that record different channels of the same tick
-// never write the same cache line. Each channel has a reservation of its own, so a short song
+// never write the same cache line. Each channel starts on a page of its own, so a short song
 // touches only the first pages of each.
 template <typename T, int N>
 class ChannelLog {
  public:
-  explicit ChannelLog(uint32_t ticks) : channels_(reserve(ticks, std::make_index_sequence<N>())) {}
+  static constexpr std::size_t room(uint32_t ticks) { return N * TableSpace::room<T>(ticks); }
+  ChannelLog(TableSpace& space, uint32_t ticks)
+      : channels_(reserve(space, ticks, std::make_index_sequence<N>())) {}
   T& at(uint32_t tick, int i) { return channel(i)[tick]; }
   const T& at(uint32_t tick, int i) const { return channel(i)[tick]; }
   // Maps the pages of ticks [first, first + count) of every channel ahead of their writer.
@@ -101,8 +106,9 @@ class ChannelLog {
 
  private:
   template <std::size_t... I>
-  static std::array<LazyArray<T>, N> reserve(uint32_t ticks, std::index_sequence<I...>) {
-    return {{((void)I, LazyArray<T>(ticks))...}};
+  static std::array<LazyArray<T>, N> reserve(TableSpace& space, uint32_t ticks,
+                                             std::index_sequence<I...>) {
+    return {{((void)I, LazyArray<T>(space, ticks))...}};
   }
   LazyArray<T>& channel(int i) {
     assert(i >= 0 && i < N);
@@ -184,13 +190,18 @@ struct SccWaveBytes {
 class SccWaveLog {
  public:
   // Room for every tick written twice per channel: the replay writes each tick once, tests
-  // that fill ticks by hand may write them again. Each channel has a reservation of its
-  // own, so a short song touches only the first pages of each.
-  explicit SccWaveLog(uint32_t ticks)
-      : entry_(ticks),
-        pool_room_(2 * std::size_t(ticks) + 2),
-        pools_{{Pool(pool_room_), Pool(pool_room_), Pool(pool_room_), Pool(pool_room_),
-                Pool(pool_room_)}} {}
+  // that fill ticks by hand may write them again. Each channel's pool starts on a page of
+  // its own, so a short song touches only the first pages of each.
+  static constexpr std::size_t pool_entries(uint32_t ticks) { return 2 * std::size_t(ticks) + 2; }
+  static constexpr std::size_t room(uint32_t ticks) {
+    return ChannelLog<uint32_t, kSccChannels>::room(ticks) +
+           kSccChannels * TableSpace::room<SccWaveBytes>(pool_entries(ticks));
+  }
+  SccWaveLog(TableSpace& space, uint32_t ticks)
+      : entry_(space, ticks),
+        pool_room_(pool_entries(ticks)),
+        pools_{{Pool(space, pool_room_), Pool(space, pool_room_), Pool(space, pool_room_),
+                Pool(space, pool_room_), Pool(space, pool_room_)}} {}
 
   const uint8_t* at(uint32_t t, int ch) const { return pools_[ch][entry_.at(t, ch)].bytes; }
   void populate_entries(uint32_t first, uint32_t count) { entry_.populate(first, count); }
@@ -249,19 +260,36 @@ class SnapshotTables {
   // ask for less; conversions use the full tick limit.
   explicit SnapshotTables(uint32_t capacity = kTickLimit)
       : capacity_(capacity),
-        position_start_log(capacity),
-        marker_flag_log(capacity),
-        marker_value_log(capacity),
-        scc_channel_log(capacity),
-        scc_tick_flags_log(capacity),
-        scc_sample_tick_log(capacity),
-        scc_sample_events_log(capacity),
-        psg_channel_log(capacity),
-        psg_tick_flags_log(capacity),
-        psg_aux_flags_log(capacity),
-        scc_registers_log(capacity),
-        psg_registers_log(capacity),
-        scc_waves_(capacity) {}
+        space_(room(capacity)),
+        position_start_log(space_, capacity),
+        marker_flag_log(space_, capacity),
+        marker_value_log(space_, capacity),
+        scc_channel_log(space_, capacity),
+        scc_tick_flags_log(space_, capacity),
+        scc_sample_tick_log(space_, capacity),
+        scc_sample_events_log(space_, capacity),
+        psg_channel_log(space_, capacity),
+        psg_tick_flags_log(space_, capacity),
+        psg_aux_flags_log(space_, capacity),
+        scc_registers_log(space_, capacity),
+        psg_registers_log(space_, capacity),
+        scc_waves_(space_, capacity) {}
+
+  // All the logs lie in one reservation.
+  static constexpr std::size_t room(uint32_t capacity) {
+    return 3 * TickLog<uint8_t, 1>::room(capacity) +
+           ChannelLog<SccChannelTick, kSccChannels>::room(capacity) +
+           ChannelLog<SccTickFlagBits, kSccChannels>::room(capacity) +
+           ChannelLog<SccSampleTick, kSccChannels>::room(capacity) +
+           ChannelLog<SccSampleEventBits, kSccChannels>::room(capacity) +
+           TickLog<PsgToneTick, kToneChannels>::room(capacity) +
+           TickLog<PsgTickFlagBits, kToneChannels>::room(capacity) +
+           TickLog<PsgAuxFlags, 1>::room(capacity) +
+           TickLog<SccControlRegisters, 1>::room(capacity) +
+           TickLog<PsgBank0Registers, 1>::room(capacity) + SccWaveLog::room(capacity);
+  }
+  // What the logs left of their reservation: nothing, if room() counts them all.
+  std::size_t spare_room() const { return space_.spare(); }
 
   uint32_t capacity() const { return capacity_; }
 
@@ -306,6 +334,7 @@ class SnapshotTables {
 
  private:
   uint32_t capacity_;
+  TableSpace space_;
 
  public:
   uint32_t tick_count = 0;

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "common/lazy_array.h"
+#include "compile/stream_deltas.h"
+#include "compile/stream_tables.h"
+#include "replay/snapshot_tables.h"
+
+namespace convzbl {
+namespace {
+
+TEST(TableSpaceTest, ArraysStartOnPagesOfTheirOwnAndStayWithinTheRoom) {
+  TableSpace space(TableSpace::room<uint8_t>(10) + TableSpace::room<int32_t>(2000));
+  LazyArray<uint8_t> small(space, 10);
+  LazyArray<int32_t> large(space, 2000);
+  const auto first = reinterpret_cast<std::uintptr_t>(small.data());
+  const auto second = reinterpret_cast<std::uintptr_t>(large.data());
+  EXPECT_EQ(first % 4096, 0u);
+  EXPECT_EQ(second, first + 4096);
+  EXPECT_EQ(space.spare(), 0u);
+  // Fresh pages read as zero and take writes up to the last entry.
+  EXPECT_EQ(large[1999], 0);
+  large[1999] = -1;
+  small[9] = 7;
+  EXPECT_EQ(large[1999], -1);
+  EXPECT_THROW(LazyArray<uint8_t>(space, 1), std::logic_error);
+}
+
+TEST(TableSpaceTest, MovingASpaceLeavesItsArraysInPlace) {
+  TableSpace space(TableSpace::room<int32_t>(16));
+  LazyArray<int32_t> values(space, 16);
+  values[3] = 42;
+  TableSpace moved(std::move(space));
+  EXPECT_EQ(values[3], 42);
+  EXPECT_EQ(moved.spare(), 0u);
+}
+
+// Each owner adds up its arrays before reserving: a room that counted too little would
+// throw while building, one that counted too much would leave bytes spare.
+TEST(TableSpaceTest, EveryOwnerReservesExactlyWhatItsArraysTake) {
+  for (const uint32_t ticks : {1u, 1000u, 4097u, kTickLimit}) {
+    SCOPED_TRACE(ticks);
+    EXPECT_EQ(SnapshotTables(ticks).spare_room(), 0u);
+    EXPECT_EQ(SccDeltas(ticks).space.spare(), 0u);
+    EXPECT_EQ(ToneDeltas(ticks).space.spare(), 0u);
+    EXPECT_EQ(EnvelopeDeltas(ticks).space.spare(), 0u);
+  }
+  for (const StreamLimits& limits :
+       {kSccStreamLimits, kToneStreamLimits, kNoiseStreamLimits, kEnvelopeStreamLimits}) {
+    SCOPED_TRACE(limits.name);
+    EXPECT_EQ(StreamTables(limits).space.spare(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace convzbl
