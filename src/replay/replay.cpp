@@ -22,8 +22,10 @@ namespace {
 constexpr int kFirstToneColumn = 5;
 constexpr int kNoiseColumn = 8;
 constexpr int kAmColumn = 9;
-// The groups of SCC channels played apart: 0-1, 2-3 and 4.
-constexpr std::array<int, 4> kSccGroupBounds = {0, 2, 4, kSccChannels};
+// The groups of SCC channels played apart: one channel each. Every group also follows the
+// clock and the tracks, which costs about as much as playing a channel, yet groups of one
+// channel still end the side soonest.
+constexpr std::array<int, 6> kSccGroupBounds = {0, 1, 2, 3, 4, kSccChannels};
 constexpr int kSccGroups = int(kSccGroupBounds.size()) - 1;
 
 // The SCC readers never take a reserved-form event; the other readers take it like a
