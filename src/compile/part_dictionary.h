@@ -18,6 +18,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "common/status.h"
 #include "compile/position_table.h"
@@ -84,31 +85,46 @@ Status segment_over_tick_limit(const StreamTables& stream, int channel, int32_t 
                                int32_t length);
 Status parts_over_capacity(const StreamTables& stream, int32_t capacity);
 
+// The segments of one channel, in order: add(segment) takes each and may refuse it. Stops at
+// the first refusal or failure.
+template <typename Cut, typename Add>
+Status segment_channel(const PositionTable& positions, const Cut& cut, const StreamTables& stream,
+                       int channel, const Add& add) {
+  for (int32_t p = 0; p < positions.pn; ++p) {
+    const int32_t start = positions.pos_start[p];
+    const int32_t end = start + positions.pos_length[p];
+    if (end <= start) return position_without_ticks(stream, p);
+    int32_t first = start;
+    for (int32_t tick = start + 1;; ++tick) {
+      // The end test comes first: the tick at the end belongs to the next position and
+      // may lie beyond the recorded ticks.
+      const bool at_end = tick == end;
+      if (!at_end && !cut(channel, uint32_t(tick))) continue;
+      const int32_t length = tick - first;
+      if (length > kSegmentTickLimit) return segment_over_tick_limit(stream, channel, p, length);
+      Status added = add(Segment{p, first, length, channel});
+      if (!added.is_ok()) return added;
+      if (at_end) break;
+      first = tick;
+    }
+  }
+  return Status::ok();
+}
+
 // segment_stream with the cut rule as a type of its own: the rule is asked for every channel
 // and tick, and called through a std::function it cannot be inlined into this loop.
 template <typename Cut>
 Status segment_stream_with(const PositionTable& positions, const Cut& cut, StreamTables& stream) {
   stream.segment_count = 0;
   const int32_t capacity = part_capacity(stream);
+  const auto add = [&](const Segment& segment) {
+    if (stream.segment_count >= capacity) return parts_over_capacity(stream, capacity);
+    stream.segments[stream.segment_count++] = segment;
+    return Status::ok();
+  };
   for (int channel = 0; channel < stream.limits.channels; ++channel) {
-    for (int32_t p = 0; p < positions.pn; ++p) {
-      const int32_t start = positions.pos_start[p];
-      const int32_t end = start + positions.pos_length[p];
-      if (end <= start) return position_without_ticks(stream, p);
-      int32_t first = start;
-      for (int32_t tick = start + 1;; ++tick) {
-        // The end test comes first: the tick at the end belongs to the next position and
-        // may lie beyond the recorded ticks.
-        const bool at_end = tick == end;
-        if (!at_end && !cut(channel, uint32_t(tick))) continue;
-        const int32_t length = tick - first;
-        if (length > kSegmentTickLimit) return segment_over_tick_limit(stream, channel, p, length);
-        if (stream.segment_count >= capacity) return parts_over_capacity(stream, capacity);
-        stream.segments[stream.segment_count++] = Segment{p, first, length, channel};
-        if (at_end) break;
-        first = tick;
-      }
-    }
+    Status segmented = segment_channel(positions, cut, stream, channel, add);
+    if (!segmented.is_ok()) return segmented;
   }
   return Status::ok();
 }
@@ -145,6 +161,39 @@ using SegmentEncoder = std::function<Status(const Segment& segment, PartBytes& p
 // encode_parts meets first.
 Status encode_parts_at_once(int lanes, const std::function<SegmentEncoder()>& make_encoder,
                             StreamTables& stream);
+
+// One channel's segments and parts, made apart from the other channels' (on another thread,
+// or as soon as the channel is played) and joined in channel order by join_channel_parts.
+// Parts encoded one after the other apart from the pool, up to the first refusal.
+struct EncodedRun {
+  std::vector<uint8_t> bytes;
+  std::vector<int32_t> lengths;
+  Status failure = Status::ok();  // the encoder's refusal of the run's segment `refused`
+  int32_t refused = -1;
+};
+
+struct ChannelParts {
+  std::vector<Segment> segments;
+  Status segmenting = Status::ok();  // where the segments stopped, if they did
+  EncodedRun parts;
+};
+
+// Segments channel `channel` into `out` (which it empties first), as segment_stream would;
+// whether the segments fit the stream's capacity is the join's to tell.
+template <typename Cut>
+void segment_channel_apart(const PositionTable& positions, const Cut& cut,
+                           const StreamTables& stream, int channel, ChannelParts& out) {
+  out = ChannelParts{};
+  out.segmenting = segment_channel(positions, cut, stream, channel, [&](const Segment& segment) {
+    out.segments.push_back(segment);
+    return Status::ok();
+  });
+}
+// Encodes the channel's segments up to the first the encoder refuses.
+void encode_channel_apart(const SegmentEncoder& encode, ChannelParts& out);
+// The segments, the part pool and the first failure that segment_stream and then
+// encode_parts give, from every channel's parts in channel order.
+Status join_channel_parts(std::span<const ChannelParts> channels, StreamTables& stream);
 
 // The rest of finish_parts after the parts are encoded.
 void finish_encoded_parts(CodeLengthRule code_length, StreamTables& stream);

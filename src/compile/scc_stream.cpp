@@ -39,13 +39,13 @@ void prepare_scc_stream(SnapshotTables& ticks, SccDeltas& deltas) {
 }
 
 Status build_scc_parts(SnapshotTables& ticks, const PositionTable& positions, SccDeltas& deltas,
-                       StreamTables& scc, SccPreparation preparation) {
+                       StreamTables& scc) {
   const SnapshotTables& recorded = ticks;
   const SccDeltas& prepared = deltas;
   const auto cut = [&](int channel, uint32_t tick) { return scc_cut(recorded, channel, tick); };
   Status segmented = segment_stream_with(positions, cut, scc);
   if (!segmented.is_ok()) return segmented;
-  if (preparation == SccPreparation::here) prepare_scc_stream(ticks, deltas);
+  prepare_scc_stream(ticks, deltas);
 
   // The SCC parts are the longest stage after the replay: their segments are encoded on
   // several threads, each with work arrays of its own.
@@ -57,6 +57,26 @@ Status build_scc_parts(SnapshotTables& ticks, const PositionTable& positions, Sc
   };
   Status encoded = encode_parts_at_once(kEncodingLanes, make_encoder, scc);
   if (!encoded.is_ok()) return encoded;
+  finish_encoded_parts(scc_code_length, scc);
+  return Status::ok();
+}
+
+void build_scc_channel_parts(const SnapshotTables& ticks, const PositionTable& positions,
+                             const SccDeltas& deltas, const StreamTables& scc, int k,
+                             ChannelParts& out) {
+  const auto cut = [&](int channel, uint32_t tick) { return scc_cut(ticks, channel, tick); };
+  segment_channel_apart(positions, cut, scc, k, out);
+  SccEncoderWork work;
+  encode_channel_apart(
+      [&](const Segment& segment, PartBytes& part) {
+        return encode_scc_segment(ticks, deltas, segment, work, part);
+      },
+      out);
+}
+
+Status join_scc_parts(std::span<const ChannelParts> channels, StreamTables& scc) {
+  Status joined = join_channel_parts(channels, scc);
+  if (!joined.is_ok()) return joined;
   finish_encoded_parts(scc_code_length, scc);
   return Status::ok();
 }

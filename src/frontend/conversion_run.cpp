@@ -1,5 +1,6 @@
 #include "frontend/conversion_run.h"
 
+#include <array>
 #include <atomic>
 #include <initializer_list>
 #include <latch>
@@ -49,8 +50,9 @@ Status first_failure(std::initializer_list<const Status*> statuses) {
 // the replay. The PSG side plays and compiles on a thread of its own, its noise and envelope
 // parts on another once the tone preparation is done. The SCC side plays its groups of
 // channels on threads of their own (the caller's among them); as each channel is done its
-// first waveform loads are found there, then the SCC parts follow on the caller's thread and
-// the wave lists beside them, since the parts read none of their tables. Failures are
+// first waveform loads and (without -v) its segments and parts are made there; the SCC parts
+// are then joined on the caller's thread and the wave lists built beside them, since the
+// parts read none of their tables. Failures are
 // reported as the stages in turn would meet them: the split's, the SCC side's, then the PSG
 // side's.
 Status run_song_mode(Conversion& c) {
@@ -122,11 +124,17 @@ Status run_song_mode(Conversion& c) {
   SideTask wave_task(wave_side, WithoutThread::run_at_join);
 
   // Each channel's first waveform loads are found on the thread that played it, as soon as
-  // its group is done, and without -v its stream preparation too (reduced volumes would have
-  // to come first).
+  // its group is done, and without -v its stream preparation, segments and parts too
+  // (reduced volumes would have to come first).
+  std::array<ChannelParts, kSccChannels> scc_channel_parts;
   const ChannelDone channel_done = [&](int ch, uint32_t played) {
-    if (!reduce_scc) prepare_scc_channel(ticks, played, ch, c.scc_deltas);
     first_loads[std::size_t(ch)] = channel_first_loads(ticks, played, ch);
+    if (reduce_scc) return;
+    prepare_scc_channel(ticks, played, ch, c.scc_deltas);
+    split_done.wait();  // the positions
+    if (!split.is_ok()) return;
+    build_scc_channel_parts(ticks, c.positions, c.scc_deltas, c.scc, ch,
+                            scc_channel_parts[std::size_t(ch)]);
   };
   replay_side(c.song, c.kit, settings, ticks, ReplaySide::scc, channel_done);
   scc_replayed.store(true, std::memory_order_release);
@@ -134,9 +142,11 @@ Status run_song_mode(Conversion& c) {
   if (split.is_ok() && reduce_scc) reduce_scc_volumes(ticks, settings.scc_level);
   scc_ready.count_down();
   if (split.is_ok()) {
-    const SccPreparation preparation = reduce_scc ? SccPreparation::here : SccPreparation::done;
     scc = in_order(
-        [&] { return build_scc_parts(ticks, c.positions, c.scc_deltas, c.scc, preparation); },
+        [&] {
+          return reduce_scc ? build_scc_parts(ticks, c.positions, c.scc_deltas, c.scc)
+                            : join_scc_parts(scc_channel_parts, c.scc);
+        },
         [&] { return build_pattern_lists(c.positions, c.scc); });
   }
   wave_task.join();

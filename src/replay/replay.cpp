@@ -202,7 +202,7 @@ uint32_t replay_side(const SongModel& song, const SampleKit& kit, const RunSetti
   context.writes_clock_logs = side == ReplaySide::clock;
   const uint32_t played = play(context, tick_limit(ticks), nullptr);
   if (side == ReplaySide::scc && channel_done) {
-    for (int ch = 0; ch < kSccChannels; ++ch) channel_done(ch, played);
+    for_each_beside(kSccChannels, [&](int ch) { channel_done(ch, played); });
   }
   return played;
 }

@@ -36,7 +36,7 @@ void replay(const SongModel& song, const SampleKit& kit, const RunSettings& sett
 // On the SCC side, channel_done(channel, ticks) is called for each channel as soon as its
 // ticks are recorded, on the thread that played it, so work on one channel's logs can begin
 // while other channels still play; when the side has to be played again whole, it is called
-// once more for every channel afterwards.
+// once more for every channel afterwards, for the channels at the same time.
 enum class ReplaySide { scc, psg, clock };
 using ChannelDone = std::function<void(int channel, uint32_t ticks)>;
 uint32_t replay_side(const SongModel& song, const SampleKit& kit, const RunSettings& settings,

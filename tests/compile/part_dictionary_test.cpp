@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "compile/scc_encoder.h"
@@ -168,6 +170,88 @@ TEST(PartStorage, EncodingInLanesFillsThePoolAsInOrder) {
       const Status status = encode_parts_at_once(
           lanes, [&] { return refusing; }, at_once);
       EXPECT_EQ(status.message(), first.message());
+    }
+  }
+}
+
+// Channels segmented and encoded apart, then joined in channel order, give the segments,
+// the pool and the first failure of segment_stream followed by encode_parts, whichever
+// step and channel fails: an encoder's refusal, a full pool, too many segments, a segment
+// over the tick limit, a position without ticks.
+TEST(PartStorage, ChannelsMadeApartJoinAsInOrder) {
+  struct JoinCase {
+    const char* name;
+    std::vector<int32_t> positions;
+    int32_t segment_capacity;
+    int32_t pool_bytes;
+    int refusing_channel;  // -1: the encoder refuses nothing
+    bool fails;
+  };
+  const std::vector<JoinCase> cases = {
+      {"all channels fit", {40, 25, 60}, 262144, 1310720, -1, false},
+      {"channel 3 refuses a segment", {40, 25, 60}, 262144, 1310720, 3, true},
+      {"the pool fills before channel 4 refuses", {40, 25, 60}, 262144, 150, 4, true},
+      // Room for channels 0 and 1 alone: channel 2 overflows before it meets its limit.
+      {"too many segments before channel 2's tick limit", {40, 1100}, -1, 1310720, -1, true},
+      {"too many segments", {40, 25, 60}, 50, 1310720, -1, true},
+      {"channel 2 has a segment over the tick limit", {40, 1100}, 262144, 1310720, -1, true},
+      {"a position without ticks", {40, 0, 10}, 262144, 1310720, 1, true},
+  };
+  // Channel ch cuts every 7 + ch ticks, but channel 2 only every 1200.
+  const auto cut = [](int channel, uint32_t tick) {
+    return tick % uint32_t(channel == 2 ? 1200 : 7 + channel) == 0;
+  };
+  for (const JoinCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PositionTable positions = positions_of(c.positions);
+    StreamLimits limits = kSccStreamLimits;
+    limits.segment_capacity = c.segment_capacity;
+    limits.part_pool_bytes = c.pool_bytes;
+    if (c.segment_capacity < 0) {
+      ChannelParts first_two[2];
+      StreamTables scratch(limits);
+      segment_channel_apart(positions, cut, scratch, 0, first_two[0]);
+      segment_channel_apart(positions, cut, scratch, 1, first_two[1]);
+      limits.segment_capacity =
+          int32_t(first_two[0].segments.size() + first_two[1].segments.size());
+    }
+    const SegmentEncoder encode = [&](const Segment& segment, PartBytes& part) {
+      if (segment.channel == c.refusing_channel && segment.position == 1) {
+        return Status::fail("refused in channel " + std::to_string(segment.channel));
+      }
+      for (int32_t i = 0; i < 1 + segment.length % 5; ++i) {
+        part.push(uint8_t(segment.first_tick + i));
+      }
+      part.push(uint8_t(segment.channel));
+      return Status::ok();
+    };
+
+    StreamTables expected(limits);
+    StreamCoding coding;
+    coding.cut = cut;
+    coding.encode = encode;
+    Status first = segment_stream(positions, coding, expected);
+    if (first.is_ok()) first = encode_parts(coding, expected);
+
+    std::array<ChannelParts, kSccChannels> channels;
+    for (int ch = kSccChannels - 1; ch >= 0; --ch) {  // in any order
+      StreamTables scratch(limits);
+      segment_channel_apart(positions, cut, scratch, ch, channels[std::size_t(ch)]);
+      encode_channel_apart(encode, channels[std::size_t(ch)]);
+    }
+    StreamTables joined(limits);
+    const Status status = join_channel_parts(channels, joined);
+
+    EXPECT_EQ(first.is_ok(), !c.fails) << first.message();
+    EXPECT_EQ(status.is_ok(), first.is_ok());
+    EXPECT_EQ(status.message(), first.message());
+    if (!first.is_ok()) continue;
+    ASSERT_EQ(joined.segment_count, expected.segment_count);
+    EXPECT_EQ(joined.part_pool_fill, expected.part_pool_fill);
+    for (int32_t i = 0; i < expected.segment_count; ++i) {
+      EXPECT_EQ(joined.segments[i].first_tick, expected.segments[i].first_tick) << i;
+      EXPECT_EQ(joined.segments[i].channel, expected.segments[i].channel) << i;
+      ASSERT_EQ(testing::part_bytes(joined, i), testing::part_bytes(expected, i)) << i;
     }
   }
 }
