@@ -114,12 +114,14 @@ Status run_song_mode(Conversion& c) {
   std::latch scc_ready(1);
   Status scc = Status::ok(), wave_lists = Status::ok();
   FirstLoads first_loads;
+  ChannelWaveEvents wave_events;  // without -v, found as each channel is played
   const auto wave_side = [&] {
     scc_ready.wait();
     if (!split.is_ok()) return;
     collect_first_loads(ticks, first_loads, c.waves);
     scan_used_samples(ticks, c.kit);
-    wave_lists = build_wave_lists(ticks, c.positions, settings.wave_optimisation, c.waves);
+    wave_lists = build_wave_lists(ticks, c.positions, settings.wave_optimisation, c.waves,
+                                  reduce_scc ? nullptr : &wave_events);
   };
   SideTask wave_task(wave_side, WithoutThread::run_at_join);
 
@@ -135,6 +137,7 @@ Status run_song_mode(Conversion& c) {
     if (!split.is_ok()) return;
     build_scc_channel_parts(ticks, c.positions, c.scc_deltas, c.scc, ch,
                             scc_channel_parts[std::size_t(ch)]);
+    wave_events[std::size_t(ch)] = channel_wave_events(ticks, c.positions, ch);
   };
   replay_side(c.song, c.kit, settings, ticks, ReplaySide::scc, channel_done);
   scc_replayed.store(true, std::memory_order_release);

@@ -8,6 +8,7 @@
 
 #include "common/status.h"
 #include "compile/position_table.h"
+#include "compile/waves/wave_sequences.h"
 #include "compile/waves/wave_tables.h"
 #include "replay/snapshot_tables.h"
 
@@ -38,8 +39,11 @@ void index_waveforms(WaveTables& waves);
 // waveforms they use, with wave_optimisation reorders the table for longer runs of +1
 // steps, encodes the lists, finds identical ones and fills wave_track. Fails on a position
 // longer than a list can describe.
+// Each channel's wave events (see wave_sequences.h) may be given, found ahead on the same
+// logs.
 Status build_wave_lists(const SnapshotTables& ticks, const PositionTable& positions,
-                        bool wave_optimisation, WaveTables& waves);
+                        bool wave_optimisation, WaveTables& waves,
+                        const ChannelWaveEvents* events = nullptr);
 
 // Lowers the amplitude of every collected waveform for reduction level 1..8; other levels
 // leave the table alone.

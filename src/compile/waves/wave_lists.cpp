@@ -67,11 +67,12 @@ void find_identical_lists(WaveTables& waves) {
 }  // namespace
 
 Status build_wave_lists(const SnapshotTables& ticks, const PositionTable& positions,
-                        bool wave_optimisation, WaveTables& waves) {
+                        bool wave_optimisation, WaveTables& waves,
+                        const ChannelWaveEvents* events) {
   Status checked = check_positions(ticks, positions);
   if (!checked.is_ok()) return checked;
 
-  build_wave_sequences(ticks, positions, waves);
+  build_wave_sequences(ticks, positions, waves, events);
   number_used_waveforms(waves);
   if (wave_optimisation) {
     reorder_waveforms(ticks, positions, waves);

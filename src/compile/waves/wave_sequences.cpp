@@ -5,46 +5,57 @@
 
 namespace convzbl {
 
-namespace {
-
 // A waveform loaded while the channel is silent is recorded at its first audible tick,
 // and only when it differs from the one recorded last. That tick may lie in a later
-// position, so `pending` carries over from one position of the channel to the next.
+// position, so the pending load carries over from one position of the channel to the next.
+WaveEvents channel_wave_events(const SnapshotTables& ticks, const PositionTable& positions,
+                               int ch) {
+  WaveEvents events;
+  events.position_end.reserve(std::size_t(positions.pn));
+  bool pending = false;
+  for (int p = 0; p < positions.pn; ++p) {
+    const auto first = uint32_t(positions.pos_start[p]);
+    for (int32_t k = 0; k < positions.pos_length[p]; ++k) {
+      const uint32_t t = first + uint32_t(k);
+      const bool loaded = register_wave_loaded(ticks, t, ch);
+      if (ticks.scc_registers_log.at(t).volume[ch] == 0) {
+        if (loaded) pending = true;
+        continue;
+      }
+      if (loaded) {
+        events.ticks.push_back(t);
+      } else if (pending) {
+        events.ticks.push_back(t | WaveEvents::kAfterSilence);
+      }
+      pending = false;
+    }
+    events.position_end.push_back(uint32_t(events.ticks.size()));
+  }
+  return events;
+}
+
+namespace {
+
+// List n's sequence from its position's events. A load records its waveform; the first
+// audible tick after silent loads records it only when it differs from the last recorded.
+// Waveforms left out of a full table are not found and record no change.
 void build_one_sequence(const SnapshotTables& ticks, const WaveTables& waves,
-                        const WaveListInfo& info, WaveSeqEntry* seq, bool& pending) {
-  const int ch = info.channel;
+                        const WaveListInfo& info, const uint32_t* events, std::size_t count,
+                        WaveSeqEntry* seq) {
   int32_t last = -1;
-  for (int32_t k = 0; k < info.tick_count; ++k) {
-    const uint32_t t = uint32_t(info.first_tick + k);
-    const SccControlRegisters& registers = ticks.scc_registers_log.at(t);
-    const bool loaded = register_wave_loaded(ticks, t, ch);
-    if (registers.volume[ch] == 0) {
-      if (loaded) pending = true;
-      continue;
-    }
-    if (loaded) {
-      // Waveforms left out of a full table are not found and record no change.
-      const int f = wave_lookup(waves, ticks.scc_wave(t, ch));
-      if (f >= 0) {
-        seq[k] = WaveSeqEntry(f);
-        last = f;
-      }
-      pending = false;
-    } else if (pending) {
-      const int f = wave_lookup(waves, ticks.scc_wave(t, ch));
-      if (f >= 0 && f != last) {
-        seq[k] = WaveSeqEntry(f);
-        last = f;
-      }
-      pending = false;
-    }
+  for (std::size_t e = 0; e < count; ++e) {
+    const uint32_t t = events[e] & ~WaveEvents::kAfterSilence;
+    const int f = wave_lookup(waves, ticks.scc_wave(t, info.channel));
+    if (f < 0 || ((events[e] & WaveEvents::kAfterSilence) != 0 && f == last)) continue;
+    seq[t - uint32_t(info.first_tick)] = WaveSeqEntry(f);
+    last = f;
   }
 }
 
 }  // namespace
 
 void build_wave_sequences(const SnapshotTables& ticks, const PositionTable& positions,
-                          WaveTables& waves) {
+                          WaveTables& waves, const ChannelWaveEvents* events) {
   const int pn = positions.pn;
   waves.wave_list_count = kSccChannels * pn;
   // A channel's lists depend on its own ticks alone, so each channel is built on a thread of
@@ -52,13 +63,17 @@ void build_wave_sequences(const SnapshotTables& ticks, const PositionTable& posi
   for_each_beside(
       kSccChannels,
       [&](int ch) {
-        bool pending = false;
+        const WaveEvents found =
+            events != nullptr ? WaveEvents{} : channel_wave_events(ticks, positions, ch);
+        const WaveEvents& channel = events != nullptr ? (*events)[std::size_t(ch)] : found;
         for (int p = 0; p < pn; ++p) {
           const int n = ch * pn + p;
           WaveSeqEntry* seq = waves.seq(n);
           for (int k = 0; k < kWaveSeqTicks; ++k) seq[k] = -1;
           waves.wave_list_info[n] = {p, positions.pos_start[p], positions.pos_length[p], ch};
-          build_one_sequence(ticks, waves, waves.wave_list_info[n], seq, pending);
+          const uint32_t begin = p == 0 ? 0 : channel.position_end[std::size_t(p) - 1];
+          build_one_sequence(ticks, waves, waves.wave_list_info[n], channel.ticks.data() + begin,
+                             channel.position_end[std::size_t(p)] - begin, seq);
         }
       },
       ticks.tick_count >= kTicksWorthThreads);

@@ -64,6 +64,36 @@ TEST(WaveListsTest, SilentLoadsWaitForTheFirstAudibleTick) {
             std::vector<int32_t>({0, -1, -1, 1, -1, -1, 0, -1, -1, -1, 0, -1}));
 }
 
+// A silent load still waits at the end of a position and is recorded at the first tick of
+// the next, where nothing is recorded yet: the same waveform counts as a change there. The
+// events found from the logs before the table is known give the same lists.
+TEST(WaveListsTest, SilentLoadsCarryIntoTheNextPositionAlsoFromEventsFoundAhead) {
+  WaveTicks log(8);
+  log.load(0, 0, 100);  // A
+  log.set_volume(3, 0, 0);
+  log.load(3, 0, 100);  // A again, silent; tick 4 starts position 1
+  log.set_volume(6, 0, 0);
+  log.load(6, 0, 101);  // B, silent; recorded at tick 7
+  const PositionTable positions = positions_of({4, 4});
+  const std::vector<int32_t> first = {0, -1, -1, -1}, second = {0, -1, -1, 1};
+
+  auto from_logs = run_lists(log, positions);
+  EXPECT_EQ(sequence_of(*from_logs, 0), first);
+  EXPECT_EQ(sequence_of(*from_logs, 1), second);
+
+  ChannelWaveEvents events;
+  for (int ch = 0; ch < kSccChannels; ++ch)
+    events[ch] = channel_wave_events(log.ticks, positions, ch);
+  auto ahead = std::make_unique<WaveTables>();
+  collect_waveforms(log.ticks, *ahead);
+  ASSERT_TRUE(build_wave_lists(log.ticks, positions, false, *ahead, &events).is_ok());
+  EXPECT_EQ(sequence_of(*ahead, 0), first);
+  EXPECT_EQ(sequence_of(*ahead, 1), second);
+  for (int n = 0; n < from_logs->wave_list_count; ++n) {
+    EXPECT_EQ(list_of(*ahead, n), list_of(*from_logs, n)) << n;
+  }
+}
+
 TEST(WaveListsTest, UnusedWaveformsAreSkippedInTheNumbering) {
   WaveTicks log(4);
   log.load(0, 0, 50);
