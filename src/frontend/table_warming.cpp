@@ -21,6 +21,7 @@ constexpr auto kPoolCheckInterval = std::chrono::microseconds(200);
 
 void warm_scc_tables(SnapshotTables& ticks, SccDeltas& deltas, uint32_t count,
                      const std::atomic<bool>& replayed, bool follow_pools) {
+  if (count < kTicksWorthWarming) return;
   for (uint32_t first = 0; first < count; first += kWarmTicks) {
     ticks.populate_scc_logs(first, std::min(kWarmTicks, count - first));
   }
