@@ -10,6 +10,19 @@
 
 #include <sys/mman.h>
 
+// Under the address sanitizer the bytes between two arrays of a TableSpace are marked
+// unaddressable, so an access past an array's end is reported as it is on the heap.
+#if defined(__SANITIZE_ADDRESS__)
+#define CONVZBL_TABLE_GUARDS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CONVZBL_TABLE_GUARDS 1
+#endif
+#endif
+#ifdef CONVZBL_TABLE_GUARDS
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -75,22 +88,27 @@ constexpr std::size_t whole_pages(std::size_t bytes) {
 }  // namespace lazy_memory
 
 // One reservation that several lazy arrays are carved from, each starting on a page of its
-// own. Every reservation costs the kernel a mapping and the program a system call, and a
-// conversion's tables are dozens of arrays: their owners reserve once for all of them, having
-// added up what each array takes with room().
+// own, with a page that is never touched after it. Every reservation costs the kernel a
+// mapping and the program a system call, and a conversion's tables are dozens of arrays:
+// their owners reserve once for all of them, having added up what each array takes with
+// room().
 class TableSpace {
  public:
-  // What an array of `capacity` T takes of a space.
+  // What an array of `capacity` T takes of a space, the page after it included.
   template <typename T>
   static constexpr std::size_t room(std::size_t capacity) {
-    return lazy_memory::whole_pages(capacity * sizeof(T));
+    return lazy_memory::whole_pages(capacity * sizeof(T)) + lazy_memory::kPage;
   }
 
   explicit TableSpace(std::size_t bytes) : size_(bytes) {
     if (size_ != 0) base_ = static_cast<char*>(lazy_memory::reserve(size_));
   }
   ~TableSpace() {
-    if (base_ != nullptr) lazy_memory::release(base_, size_);
+    if (base_ == nullptr) return;
+#ifdef CONVZBL_TABLE_GUARDS
+    ASAN_UNPOISON_MEMORY_REGION(base_, size_);  // the next mapping here starts clean
+#endif
+    lazy_memory::release(base_, size_);
   }
   // A moved space keeps its memory where it is, so the arrays carved from it stay valid.
   TableSpace(TableSpace&& other) noexcept
@@ -113,10 +131,15 @@ class TableSpace {
     char* at = base_ + used_;
     used_ += bytes;
     lazy_memory::advise_huge_pages(at, capacity * sizeof(T));
+#ifdef CONVZBL_TABLE_GUARDS
+    ASAN_POISON_MEMORY_REGION(at + capacity * sizeof(T), bytes - capacity * sizeof(T));
+#endif
     return reinterpret_cast<T*>(at);
   }
   // Bytes not yet taken: none, once its owner is built.
-  std::size_t spare() const { return size_ - used_; }
+  std::size_t spare() const {
+    return size_ - used_;
+  }
 
  private:
   char* base_ = nullptr;

@@ -17,7 +17,7 @@ TEST(TableSpaceTest, ArraysStartOnPagesOfTheirOwnAndStayWithinTheRoom) {
   const auto first = reinterpret_cast<std::uintptr_t>(small.data());
   const auto second = reinterpret_cast<std::uintptr_t>(large.data());
   EXPECT_EQ(first % 4096, 0u);
-  EXPECT_EQ(second, first + 4096);
+  EXPECT_EQ(second, first + 2 * 4096);  // a page of its own, and the untouched one after it
   EXPECT_EQ(space.spare(), 0u);
   // Fresh pages read as zero and take writes up to the last entry.
   EXPECT_EQ(large[1999], 0);
@@ -26,6 +26,19 @@ TEST(TableSpaceTest, ArraysStartOnPagesOfTheirOwnAndStayWithinTheRoom) {
   EXPECT_EQ(large[1999], -1);
   EXPECT_THROW(LazyArray<uint8_t>(space, 1), std::logic_error);
 }
+
+#ifdef CONVZBL_TABLE_GUARDS
+// Under the address sanitizer the bytes after an array are unaddressable: a write one element
+// past its end stops the run, as past the end of a heap block.
+TEST(TableSpaceDeathTest, AWritePastAnArrayIsReported) {
+  TableSpace space(2 * TableSpace::room<int32_t>(10));
+  LazyArray<int32_t> first(space, 10);
+  LazyArray<int32_t> second(space, 10);
+  volatile int32_t* values = first.data();
+  values[9] = 1;  // the last entry is fine
+  EXPECT_DEATH(values[10] = 1, "use-after-poison");
+}
+#endif
 
 TEST(TableSpaceTest, MovingASpaceLeavesItsArraysInPlace) {
   TableSpace space(TableSpace::room<int32_t>(16));
