@@ -162,8 +162,6 @@ using SegmentEncoder = std::function<Status(const Segment& segment, PartBytes& p
 Status encode_parts_at_once(int lanes, const std::function<SegmentEncoder()>& make_encoder,
                             StreamTables& stream);
 
-// One channel's segments and parts, made apart from the other channels' (on another thread,
-// or as soon as the channel is played) and joined in channel order by join_channel_parts.
 // Parts encoded one after the other apart from the pool, up to the first refusal.
 struct EncodedRun {
   std::vector<uint8_t> bytes;
@@ -172,6 +170,8 @@ struct EncodedRun {
   int32_t refused = -1;
 };
 
+// One channel's segments and parts, made apart from the other channels' (on another thread,
+// or as soon as the channel is played) and joined in channel order by join_channel_parts.
 struct ChannelParts {
   std::vector<Segment> segments;
   Status segmenting = Status::ok();  // where the segments stopped, if they did
