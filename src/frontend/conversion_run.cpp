@@ -50,11 +50,11 @@ Status first_failure(std::initializer_list<const Status*> statuses) {
 // the replay. The PSG side plays and compiles on a thread of its own, its noise and envelope
 // parts on another once the tone preparation is done. The SCC side plays its groups of
 // channels on threads of their own (the caller's among them); as each channel is done its
-// first waveform loads and (without -v) its segments and parts are made there; the SCC parts
-// are then joined on the caller's thread and the wave lists built beside them, since the
-// parts read none of their tables. Failures are
-// reported as the stages in turn would meet them: the split's, the SCC side's, then the PSG
-// side's.
+// first waveform loads and (without -v) its wave-list ticks, segments and parts are made
+// there. Without -v the wave lists are built as soon as every channel has its loads and
+// ticks, beside the other channels' parts, since neither reads what the other writes; the
+// SCC parts are joined on the caller's thread. Failures are reported as the stages in turn
+// would meet them: the split's, the SCC side's, then the PSG side's.
 Status run_song_mode(Conversion& c) {
   const RunSettings& settings = c.settings;
   SnapshotTables& ticks = c.ticks;
@@ -72,6 +72,34 @@ Status run_song_mode(Conversion& c) {
   Status split = Status::ok(), psg = Status::ok();
   std::latch split_done(1);
   std::atomic<bool> scc_replayed{false};
+  // The wave lists need every channel played, and without -v little else: the first waveform
+  // loads and the switching ticks, which each channel's own thread finds first, as soon as it
+  // is played. They read no value that the SCC parts rewrite (the periods). With -v they wait
+  // for the reduced volumes, after the whole side.
+  // Their thread is started first, before the replay: starting a thread while the others
+  // fault in pages can take milliseconds, and the system tends to put a process's first new
+  // thread on its creator's core, where it waits until the creator stops or takes the core
+  // from it. A thread that begins by waiting loses nothing there.
+  std::latch scc_ready(1);
+  std::latch channels_found(1);  // every channel's loads and ticks, in the round that stands
+  std::array<std::atomic<int>, 2> found_in_round{};
+  Status scc = Status::ok(), wave_lists = Status::ok();
+  FirstLoads first_loads;
+  ChannelWaveEvents wave_events;  // without -v, found as each channel is played
+  const auto wave_side = [&] {
+    if (reduce_scc) {
+      scc_ready.wait();
+    } else {
+      channels_found.wait();
+    }
+    if (!split.is_ok()) return;
+    collect_first_loads(ticks, first_loads, c.waves);
+    scan_used_samples(ticks, c.kit);
+    wave_lists = build_wave_lists(ticks, c.positions, settings.wave_optimisation, c.waves,
+                                  reduce_scc ? nullptr : &wave_events);
+  };
+  SideTask wave_task(wave_side, WithoutThread::run_at_join);
+
   const std::thread::id caller = std::this_thread::get_id();
   const auto clock_side = [&] {
     ticks.tick_count = replay_side(c.song, c.kit, settings, ticks, ReplaySide::clock);
@@ -109,35 +137,23 @@ Status run_song_mode(Conversion& c) {
   };
   SideTask psg_task(psg_side);
 
-  // Started before the replay, so that it is running when the replay ends: starting a thread
-  // while the others fault in pages can take milliseconds.
-  std::latch scc_ready(1);
-  Status scc = Status::ok(), wave_lists = Status::ok();
-  FirstLoads first_loads;
-  ChannelWaveEvents wave_events;  // without -v, found as each channel is played
-  const auto wave_side = [&] {
-    scc_ready.wait();
-    if (!split.is_ok()) return;
-    collect_first_loads(ticks, first_loads, c.waves);
-    scan_used_samples(ticks, c.kit);
-    wave_lists = build_wave_lists(ticks, c.positions, settings.wave_optimisation, c.waves,
-                                  reduce_scc ? nullptr : &wave_events);
-  };
-  SideTask wave_task(wave_side, WithoutThread::run_at_join);
-
   // Each channel's first waveform loads are found on the thread that played it, as soon as
-  // its group is done, and without -v its stream preparation, segments and parts too
-  // (reduced volumes would have to come first).
+  // its group is done, and without -v its wave-list ticks, stream preparation, segments and
+  // parts too (reduced volumes would have to come first).
   std::array<ChannelParts, kSccChannels> scc_channel_parts;
-  const ChannelDone channel_done = [&](int ch, uint32_t played) {
+  const ChannelDone channel_done = [&](int ch, uint32_t played, ChannelRound round) {
     first_loads[std::size_t(ch)] = channel_first_loads(ticks, played, ch);
     if (reduce_scc) return;
-    prepare_scc_channel(ticks, played, ch, c.scc_deltas);
     split_done.wait();  // the positions
+    if (split.is_ok()) wave_events[std::size_t(ch)] = channel_wave_events(ticks, c.positions, ch);
+    // Only the round that stands reports every channel, and it reports each once.
+    if (found_in_round[std::size_t(round)].fetch_add(1) + 1 == kSccChannels) {
+      channels_found.count_down();
+    }
     if (!split.is_ok()) return;
+    prepare_scc_channel(ticks, played, ch, c.scc_deltas);
     build_scc_channel_parts(ticks, c.positions, c.scc_deltas, c.scc, ch,
                             scc_channel_parts[std::size_t(ch)]);
-    wave_events[std::size_t(ch)] = channel_wave_events(ticks, c.positions, ch);
   };
   replay_side(c.song, c.kit, settings, ticks, ReplaySide::scc, channel_done);
   scc_replayed.store(true, std::memory_order_release);

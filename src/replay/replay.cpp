@@ -178,7 +178,7 @@ std::optional<uint32_t> play_scc_groups(const SongModel& song, const SampleKit& 
     played[std::size_t(g)] = play(group, limit, nullptr);
     if (!channel_done || coupled.load(std::memory_order_relaxed)) return;
     for (int ch = group.scc_first; ch < group.scc_end; ++ch) {
-      channel_done(ch, played[std::size_t(g)]);
+      channel_done(ch, played[std::size_t(g)], ChannelRound::apart);
     }
   });
   if (coupled.load()) return std::nullopt;
@@ -202,7 +202,7 @@ uint32_t replay_side(const SongModel& song, const SampleKit& kit, const RunSetti
   context.writes_clock_logs = side == ReplaySide::clock;
   const uint32_t played = play(context, tick_limit(ticks), nullptr);
   if (side == ReplaySide::scc && channel_done) {
-    for_each_beside(kSccChannels, [&](int ch) { channel_done(ch, played); });
+    for_each_beside(kSccChannels, [&](int ch) { channel_done(ch, played, ChannelRound::whole); });
   }
   return played;
 }

@@ -33,12 +33,16 @@ void replay(const SongModel& song, const SampleKit& kit, const RunSettings& sett
 // channel does) the position starts and the markers. Returns the number of ticks played, the
 // same for every side; ticks.tick_count is left for the caller to set.
 //
-// On the SCC side, channel_done(channel, ticks) is called for each channel as soon as its
-// ticks are recorded, on the thread that played it, so work on one channel's logs can begin
-// while other channels still play; when the side has to be played again whole, it is called
-// once more for every channel afterwards, for the channels at the same time.
+// On the SCC side, channel_done(channel, ticks, round) is called for each channel as soon as
+// its ticks are recorded, on the thread that played it, so work on one channel's logs can
+// begin while other channels still play (ChannelRound::apart). When the side has to be played
+// again whole, it is called once more for every channel afterwards, for the channels at the
+// same time (ChannelRound::whole). The round that stands reports all the channels: the
+// channels played apart report fewer than all of them when they had to be given up, since the
+// channel that coupled them reports nothing.
 enum class ReplaySide { scc, psg, clock };
-using ChannelDone = std::function<void(int channel, uint32_t ticks)>;
+enum class ChannelRound { apart, whole };
+using ChannelDone = std::function<void(int channel, uint32_t ticks, ChannelRound round)>;
 uint32_t replay_side(const SongModel& song, const SampleKit& kit, const RunSettings& settings,
                      SnapshotTables& ticks, ReplaySide side,
                      const ChannelDone& channel_done = nullptr);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -85,6 +86,7 @@ struct SideCase {
   const char* name;
   SongDescription song;
   std::optional<KitDescription> kit;
+  bool couples = true;
 };
 
 // Songs whose channels never couple, couple late, couple across groups and couple at once.
@@ -107,7 +109,7 @@ std::vector<SideCase> side_cases() {
   tracks[3] = {masked_event(0, 0xC0, {control(0), 5})};
 
   return {
-      {"independent channels with samples", cycling_song(1), demo_kit()},
+      {"independent channels with samples", cycling_song(1), demo_kit(), false},
       {"a link made late", late_link, std::nullopt},
       {"waveform 16 stored by one group, loaded by the other", stored, std::nullopt},
       {"links from the first tick", linked_from_the_start, std::nullopt},
@@ -146,16 +148,27 @@ TEST(ReplaySides, EveryChannelIsReportedDoneWithItsFinalTicks) {
       ASSERT_TRUE(parse_kit_into(*c.kit, run->kit));
     }
     std::array<uint64_t, kSccChannels> seen{};
-    std::array<int, kSccChannels> calls{};
-    const ChannelDone done = [&](int ch, uint32_t played) {
+    // calls[round][channel]; a channel's calls come from one thread at a time.
+    std::array<std::array<int, kSccChannels>, 2> calls{};
+    const ChannelDone done = [&](int ch, uint32_t played, ChannelRound round) {
       seen[std::size_t(ch)] = channel_digest(run->ticks, ch, played);
-      ++calls[std::size_t(ch)];
+      ++calls[std::size_t(round)][std::size_t(ch)];
     };
     const uint32_t played =
         replay_side(run->song, run->kit, run->settings, run->ticks, ReplaySide::scc, done);
     for (int ch = 0; ch < kSccChannels; ++ch) {
-      EXPECT_GE(calls[std::size_t(ch)], 1) << ch;
       EXPECT_EQ(seen[std::size_t(ch)], channel_digest(run->ticks, ch, played)) << ch;
+    }
+    // The round that stands reports every channel once; a round given up reports fewer.
+    const auto reported = [&](ChannelRound round) {
+      const auto& n = calls[std::size_t(round)];
+      return std::count(n.begin(), n.end(), 1);
+    };
+    const bool whole = reported(ChannelRound::whole) != 0;
+    EXPECT_EQ(whole, c.couples) << "the side is played again whole only when channels couple";
+    EXPECT_EQ(reported(whole ? ChannelRound::whole : ChannelRound::apart), kSccChannels);
+    if (whole) {
+      EXPECT_LT(reported(ChannelRound::apart), kSccChannels);
     }
   }
 }
