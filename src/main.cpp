@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/short_run_settings.h"
 #include "frontend/command_line.h"
 #include "frontend/console.h"
 #include "frontend/conversion.h"
@@ -63,6 +64,7 @@ int run(Conversion& conversion) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  settle_for_a_short_run();
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (args.empty()) print_line("");
   print_line("Zembrel SCC+ song converter - v0.55");
