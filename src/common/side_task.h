@@ -5,6 +5,7 @@
 // for the caller, when the caller joins it.
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <system_error>
@@ -22,12 +23,12 @@ class SideTask {
   template <typename Work>
   explicit SideTask(Work& work, WithoutThread without = WithoutThread::run_now) {
     try {
-      thread_ = std::thread([&work] { work(); });
+      thread_ = std::thread([this, &work] { run(work); });
     } catch (const std::system_error&) {
       if (without == WithoutThread::run_now) {
-        work();
+        run(work);
       } else {
-        deferred_ = [&work] { work(); };
+        deferred_ = [this, &work] { run(work); };
       }
     }
   }
@@ -35,15 +36,30 @@ class SideTask {
   SideTask(const SideTask&) = delete;
   SideTask& operator=(const SideTask&) = delete;
 
-  // Waits until the work has ended.
+  // Waits until the work has ended, but not its thread: a thread's own end can take a good
+  // part of a millisecond on a busy machine, which join() and the destructor wait for later.
+  void wait() {
+    if (deferred_) std::exchange(deferred_, nullptr)();
+    done_.wait(false, std::memory_order_acquire);
+  }
+
+  // Waits until the work and its thread have ended.
   void join() {
     if (thread_.joinable()) thread_.join();
     if (deferred_) std::exchange(deferred_, nullptr)();
   }
 
  private:
+  template <typename Work>
+  void run(Work& work) {
+    work();
+    done_.store(true, std::memory_order_release);
+    done_.notify_all();
+  }
+
   std::thread thread_;
   std::function<void()> deferred_;
+  std::atomic<bool> done_{false};
 };
 
 // Calls work(i) for every i in [0, count), at the same time when `apart`: each on a side task

@@ -168,8 +168,9 @@ Status run_song_mode(Conversion& c) {
         },
         [&] { return build_pattern_lists(c.positions, c.scc); });
   }
-  wave_task.join();
-  psg_task.join();
+  // Their threads end while the module is written.
+  wave_task.wait();
+  psg_task.wait();
   const Status status = first_failure({&split, &scc, &wave_lists, &psg});
   if (!status.is_ok()) return status;
 
