@@ -46,8 +46,9 @@ Status first_failure(std::initializer_list<const Status*> statuses) {
 // The stages fall into two sides that read and write disjoint tables once the positions are
 // split: the SCC side (its replay, volumes, waveforms, samples, parts and wave lists) and the
 // PSG side (its replay, volumes, tone, noise and envelope parts). The clock's own thread
-// plays the clock alone, splits the positions and then maps the SCC tables' pages ahead of
-// the replay. The PSG side plays and compiles on a thread of its own, its noise and envelope
+// plays the clock alone, splits the positions and then maps pages ahead of their writers:
+// for a long song the SCC tables' ahead of the replay, for a shorter one those the stages
+// after the replay write. The PSG side plays and compiles on a thread of its own, its noise and envelope
 // parts on another once the tone preparation is done. The SCC side plays its groups of
 // channels on threads of their own (the caller's among them); as each channel is done its
 // first waveform loads and (without -v) its wave-list ticks, segments and parts are made
@@ -68,7 +69,7 @@ Status run_song_mode(Conversion& c) {
 
   // The clock alone decides the ticks, the position starts and the markers, so one thread
   // plays it first and splits the positions, which both sides' stages read, while the sides
-  // play; then it maps the SCC tables' pages ahead of the replay.
+  // play; then it maps pages ahead of their writers (table_warming.h).
   Status split = Status::ok(), psg = Status::ok();
   std::latch split_done(1);
   std::atomic<bool> scc_replayed{false};
@@ -107,6 +108,10 @@ Status run_song_mode(Conversion& c) {
     split_done.count_down();
     const bool beside = std::this_thread::get_id() != caller;
     warm_scc_tables(ticks, c.scc_deltas, ticks.tick_count, scc_replayed, beside);
+    if (beside && split.is_ok()) {
+      warm_stage_tables({c.scc_deltas, c.tone_deltas, c.envelope_deltas, c.scc, c.tone, c.output},
+                        ticks.tick_count);
+    }
   };
   SideTask clock_task(clock_side);
 

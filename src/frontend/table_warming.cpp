@@ -42,4 +42,15 @@ void warm_scc_tables(SnapshotTables& ticks, SccDeltas& deltas, uint32_t count,
   }
 }
 
+void warm_stage_tables(const StageTables& tables, uint32_t count) {
+  if (count < kTicksWorthStageWarming || count >= kTicksWorthWarming) return;
+  tables.scc_deltas.populate(0, count);
+  tables.tone_deltas.populate(0, count);
+  tables.envelope_deltas.populate(0, count);
+  const auto segments = int32_t(count / kTicksPerSegment + 1);
+  tables.scc.populate(segments, int32_t(count * kSccPartBytesPerTick));
+  tables.tone.populate(segments, int32_t(count * kTonePartBytesPerTick));
+  tables.output.populate(std::max(kLeastModuleBytes, count * kModuleBytesPerTick));
+}
+
 }  // namespace convzbl
