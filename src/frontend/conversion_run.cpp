@@ -109,7 +109,8 @@ Status run_song_mode(Conversion& c) {
     const bool beside = std::this_thread::get_id() != caller;
     warm_scc_tables(ticks, c.scc_deltas, ticks.tick_count, scc_replayed, beside);
     if (beside && split.is_ok()) {
-      warm_stage_tables({c.scc_deltas, c.tone_deltas, c.envelope_deltas, c.scc, c.tone, c.output},
+      warm_stage_tables({c.scc_deltas, c.tone_deltas, c.envelope_deltas, c.scc, c.tone, c.waves,
+                         c.positions.pn, c.output},
                         ticks.tick_count);
     }
   };

@@ -50,6 +50,7 @@ void warm_stage_tables(const StageTables& tables, uint32_t count) {
   const auto segments = int32_t(count / kTicksPerSegment + 1);
   tables.scc.populate(segments, int32_t(count * kSccPartBytesPerTick));
   tables.tone.populate(segments, int32_t(count * kTonePartBytesPerTick));
+  tables.waves.populate(kSccChannels * tables.positions);
   tables.output.populate(std::max(kLeastModuleBytes, count * kModuleBytesPerTick));
 }
 

@@ -13,6 +13,7 @@
 
 #include "compile/stream_deltas.h"
 #include "compile/stream_tables.h"
+#include "compile/waves/wave_tables.h"
 #include "output/output_buffer.h"
 #include "replay/snapshot_tables.h"
 
@@ -29,7 +30,7 @@ void warm_scc_tables(SnapshotTables& ticks, SccDeltas& deltas, uint32_t count,
 
 // A shorter song's stages after the replay took a fault for every page they wrote, a few
 // hundred in all and a good part of a millisecond on the longest chain: the deltas, the
-// streams' segments, parts and lists, and the module text. The clock's thread has nothing
+// streams' segments, parts and lists, the wave lists, and the module text. The clock's thread has nothing
 // to do once the positions are split, and maps those pages ahead, in the order the stages
 // come to them: the deltas for exactly the song's ticks, the rest for what a song of that
 // length typically fills (the figures below), so memory still follows the song's length.
@@ -39,6 +40,8 @@ struct StageTables {
   EnvelopeDeltas& envelope_deltas;
   StreamTables& scc;
   StreamTables& tone;
+  WaveTables& waves;
+  int32_t positions;  // the song's, as split
   OutputBuffer& output;
 };
 // Measured on busy songs: a segment every 10 ticks or so in each stream, 3 bytes of SCC

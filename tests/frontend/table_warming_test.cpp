@@ -23,9 +23,10 @@ struct Stages {
   EnvelopeDeltas envelope_deltas;
   StreamTables scc{kSccStreamLimits};
   StreamTables tone{kToneStreamLimits};
+  WaveTables waves;
   OutputBuffer output;
-  StageTables tables() {
-    return {scc_deltas, tone_deltas, envelope_deltas, scc, tone, output};
+  StageTables tables(int32_t positions = 20) {
+    return {scc_deltas, tone_deltas, envelope_deltas, scc, tone, waves, positions, output};
   }
 };
 
@@ -40,9 +41,12 @@ TEST(StageWarming, MapsWhatASongOfThatLengthWritesAndNoMore) {
   EXPECT_TRUE(resident(&stages->scc.part_same[kTicks / kTicksPerSegment]));
   EXPECT_TRUE(resident(&stages->tone.part_pool[kTicks * kTonePartBytesPerTick - 1]));
   EXPECT_TRUE(resident(stages->output.data() + kTicks * kModuleBytesPerTick - 1));
+  EXPECT_TRUE(resident(stages->waves.seq(kSccChannels * 20 - 1) + kWaveSeqTicks - 1));
+  EXPECT_TRUE(resident(stages->waves.list_bytes(kSccChannels * 20 - 1)));
   // Well past the song's length nothing is mapped.
   EXPECT_FALSE(resident(&stages->tone_deltas.period_delta.at(4 * kTicks, 0)));
   EXPECT_FALSE(resident(stages->output.data() + 4 * kTicks * kModuleBytesPerTick));
+  EXPECT_FALSE(resident(stages->waves.seq(4 * kSccChannels * 20)));
 }
 
 TEST(StageWarming, LeavesShortAndLongSongsAlone) {

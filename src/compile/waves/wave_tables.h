@@ -2,6 +2,7 @@
 // The distinct SCC waveforms of a song and the per-(channel, position) wave lists that say
 // when each channel's waveform changes.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -47,6 +48,13 @@ struct WaveTables {
   // wave_table by other means calls index_waveforms afterwards.
   std::array<int16_t, kWaveIndexSlots> wave_index{};
   int32_t wave_index_count = 0;
+
+  // Maps the pages of the first `lists` lists' ticks and bytes ahead of their writers.
+  void populate(int lists) {
+    const auto n = std::size_t(std::clamp(lists, 0, kMaxWaveLists));
+    wave_seq.populate(0, n * kWaveSeqTicks);
+    wave_list_bytes.populate(0, n * kWaveListBytes);
+  }
 
   WaveSeqEntry* seq(int list) { return &wave_seq[std::size_t(list) * kWaveSeqTicks]; }
   const WaveSeqEntry* seq(int list) const { return &wave_seq[std::size_t(list) * kWaveSeqTicks]; }
