@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,17 +48,34 @@ int run(Conversion& conversion) {
   if (status.is_ok()) status = parse_song(song_file, conversion.song, verdict);
   if (!status.is_ok()) return fail(status);
 
-  // The module and the sample files are gathered first and written as one batch, so they
-  // share the disk's flushes; "Okido!" follows each file as it takes its place.
+  // The sample files are made ready (written and flushed beside their targets) as soon as
+  // the conversion knows which samples it uses, while the module is still being compiled;
+  // then the module is, and all take their places, the module first. Without that, the
+  // module and the sample files are written as one batch, so they share the disk's flushes.
+  // "Okido!" follows each file as it takes its place.
+  ExportedSamples samples;
+  std::vector<OutputFile> sample_files;
+  std::optional<ReadyFiles> ready_samples;
+  const SamplesKnown make_samples_ready = [&](const SampleKit& kit) {
+    samples = exported_samples(settings, kit);
+    add_sample_files(samples, kit_base, sample_files);
+    ready_samples.emplace(sample_files);
+  };
   std::vector<OutputFile> files;
   if (verdict == SongVerdict::accepted) {
-    status = run_conversion(conversion);
+    status = run_conversion(conversion, make_samples_ready);
     if (status.is_ok()) status = add_output_file(output_name, conversion.output, files);
     if (!status.is_ok()) return fail(status);
   }
-  const ExportedSamples samples = exported_samples(settings, conversion.kit);
-  add_sample_files(samples, kit_base, files);
-  status = write_output_batch(files, [](std::size_t) { print_line("Okido!"); });
+  const FileWritten okido = [](std::size_t) { print_line("Okido!"); };
+  if (ready_samples) {
+    ReadyFiles module(files);
+    status = place_ready_files({&module, &*ready_samples}, okido);
+  } else {
+    samples = exported_samples(settings, conversion.kit);
+    add_sample_files(samples, kit_base, files);
+    status = write_output_batch(files, okido);
+  }
   return status.is_ok() ? 0 : fail(status);
 }
 

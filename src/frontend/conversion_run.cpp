@@ -56,7 +56,7 @@ Status first_failure(std::initializer_list<const Status*> statuses) {
 // ticks, beside the other channels' parts, since neither reads what the other writes; the
 // SCC parts are joined on the caller's thread. Failures are reported as the stages in turn
 // would meet them: the split's, the SCC side's, then the PSG side's.
-Status run_song_mode(Conversion& c) {
+Status run_song_mode(Conversion& c, const SamplesKnown& samples_known) {
   const RunSettings& settings = c.settings;
   SnapshotTables& ticks = c.ticks;
   c.waves.wave_table.fill(Waveform{});
@@ -87,15 +87,21 @@ Status run_song_mode(Conversion& c) {
   Status scc = Status::ok(), wave_lists = Status::ok();
   FirstLoads first_loads;
   ChannelWaveEvents wave_events;  // without -v, found as each channel is played
+  std::latch samples_scanned(1);
+  bool samples_found = false;
   const auto wave_side = [&] {
     if (reduce_scc) {
       scc_ready.wait();
     } else {
       channels_found.wait();
     }
-    if (!split.is_ok()) return;
-    collect_first_loads(ticks, first_loads, c.waves);
-    scan_used_samples(ticks, c.kit);
+    if (split.is_ok()) {
+      collect_first_loads(ticks, first_loads, c.waves);
+      scan_used_samples(ticks, c.kit);
+      samples_found = true;
+    }
+    samples_scanned.count_down();
+    if (!samples_found) return;
     wave_lists = build_wave_lists(ticks, c.positions, settings.wave_optimisation, c.waves,
                                   reduce_scc ? nullptr : &wave_events);
   };
@@ -112,6 +118,11 @@ Status run_song_mode(Conversion& c) {
       warm_stage_tables({c.scc_deltas, c.tone_deltas, c.envelope_deltas, c.scc, c.tone, c.waves,
                          c.positions.pn, c.output},
                         ticks.tick_count);
+    }
+    // Then, its work done, it hands over the used samples as soon as they are found.
+    if (beside && samples_known) {
+      samples_scanned.wait();
+      if (samples_found) samples_known(c.kit);
     }
   };
   SideTask clock_task(clock_side);
@@ -222,8 +233,9 @@ Status run_effect_mode(Conversion& c) {
 
 }  // namespace
 
-Status run_conversion(Conversion& conversion) {
-  return conversion.settings.sfx_mode ? run_effect_mode(conversion) : run_song_mode(conversion);
+Status run_conversion(Conversion& conversion, const SamplesKnown& samples_known) {
+  return conversion.settings.sfx_mode ? run_effect_mode(conversion)
+                                      : run_song_mode(conversion, samples_known);
 }
 
 }  // namespace convzbl

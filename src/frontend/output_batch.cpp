@@ -3,41 +3,60 @@
 #include <algorithm>
 #include <vector>
 
-#include "frontend/file_replacement.h"
-
 namespace convzbl {
 
 const char kWriteErrorMessage[] = "Error writing file!";
 
-Status write_output_batch(std::span<const OutputFile> files, const FileWritten& written,
-                          FileSystem& file_system) {
-  std::vector<Replacement> pending(files.size());
-  // Each step goes over the files that passed every earlier step and stops at the first
-  // failure, so the files placed at the end are always the ones before the first failure.
+// Each step goes over the files that passed every earlier step and stops at the first
+// failure, so the files placed at the end are always the ones before the first failure.
+ReadyFiles::ReadyFiles(std::span<const OutputFile> files, FileSystem& file_system)
+    : file_system_(file_system), files_(files.begin(), files.end()), pending_(files.size()) {
   std::size_t prepared = 0;
-  while (prepared < files.size() && prepare_replacement(file_system, files[prepared].name,
-                                                        files[prepared].bytes, pending[prepared])) {
+  while (prepared < files_.size() &&
+         prepare_replacement(file_system_, files_[prepared].name, files_[prepared].bytes,
+                             pending_[prepared])) {
     ++prepared;
   }
-  std::size_t flushed = 0;
-  while (flushed < prepared && flush_replacement(file_system, pending[flushed])) ++flushed;
+  while (ready_ < prepared && flush_replacement(file_system_, pending_[ready_])) ++ready_;
+}
 
+ReadyFiles::~ReadyFiles() {
+  for (Replacement& file : pending_) discard_replacement(file_system_, file);
+}
+
+Status place_ready_files(std::initializer_list<ReadyFiles*> groups, const FileWritten& written) {
   std::vector<std::string> folders;
   std::size_t placed = 0;
-  while (placed < flushed && put_in_place(file_system, pending[placed], files[placed].bytes)) {
-    if (!pending[placed].direct) {
-      const std::string folder = replaced_folder(pending[placed]);
-      if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
-        folders.push_back(folder);
+  bool failed = false;
+  FileSystem* file_system = nullptr;
+  for (ReadyFiles* group : groups) {
+    file_system = &group->file_system_;
+    for (std::size_t i = 0; i < group->files_.size() && !failed; ++i) {
+      Replacement& file = group->pending_[i];
+      if (i >= group->ready_ || !put_in_place(*file_system, file, group->files_[i].bytes)) {
+        failed = true;
+        break;
       }
+      if (!file.direct) {
+        const std::string folder = replaced_folder(file);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+          folders.push_back(folder);
+        }
+      }
+      if (written) written(placed);
+      ++placed;
     }
-    if (written) written(placed);
-    ++placed;
+    // What is left of the group is removed now, before the folders are synced.
+    for (Replacement& file : group->pending_) discard_replacement(*file_system, file);
   }
+  for (const std::string& folder : folders) file_system->sync_folder(folder);
+  return failed ? Status::fail(kWriteErrorMessage) : Status::ok();
+}
 
-  for (Replacement& file : pending) discard_replacement(file_system, file);
-  for (const std::string& folder : folders) file_system.sync_folder(folder);
-  return placed == files.size() ? Status::ok() : Status::fail(kWriteErrorMessage);
+Status write_output_batch(std::span<const OutputFile> files, const FileWritten& written,
+                          FileSystem& file_system) {
+  ReadyFiles ready(files, file_system);
+  return place_ready_files({&ready}, written);
 }
 
 }  // namespace convzbl

@@ -11,14 +11,19 @@
 // file are left exactly as they were, and no temporary remains. Every failure gives the one
 // message "Error writing file!". As the temporaries of later files exist while earlier files
 // are renamed, a nearly full disk may fail at an earlier file than one at a time would.
+// Later files may also be made ready (written and flushed) ahead of earlier ones, as
+// ReadyFiles below; they still take their places after them.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "common/status.h"
+#include "frontend/file_replacement.h"
 #include "frontend/file_system.h"
 
 namespace convzbl {
@@ -35,5 +40,34 @@ using FileWritten = std::function<void(std::size_t file)>;
 
 Status write_output_batch(std::span<const OutputFile> files, const FileWritten& written,
                           FileSystem& file_system = system_file_system());
+
+// Files of a batch made ready ahead of the others: each written to its temporary, its
+// write-back started, then each flushed, stopping at the first failure; none is in its place
+// yet. A run makes its sample files ready while the module is still being compiled, so
+// their flushes are off the end of the run. What place_ready_files did not put in place is
+// removed when the object goes. The bytes are held by the caller until then.
+class ReadyFiles {
+ public:
+  explicit ReadyFiles(std::span<const OutputFile> files,
+                      FileSystem& file_system = system_file_system());
+  ~ReadyFiles();
+  ReadyFiles(const ReadyFiles&) = delete;
+  ReadyFiles& operator=(const ReadyFiles&) = delete;
+
+ private:
+  friend Status place_ready_files(std::initializer_list<ReadyFiles*> groups,
+                                  const FileWritten& written);
+  FileSystem& file_system_;
+  std::vector<OutputFile> files_;
+  std::vector<Replacement> pending_;
+  std::size_t ready_ = 0;  // the files before the first failure
+};
+
+// Puts the files of the groups in their places, in order, the groups' files one after the
+// other, and syncs each folder that received one: what write_output_batch does after its
+// flushes, with the same outcome of a failure. The files before the first one that failed,
+// whether in being made ready or in taking its place, are placed; the rest are left as they
+// were. `written` counts the files across the groups. The groups must share one file system.
+Status place_ready_files(std::initializer_list<ReadyFiles*> groups, const FileWritten& written);
 
 }  // namespace convzbl

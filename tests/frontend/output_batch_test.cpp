@@ -199,5 +199,75 @@ TEST_F(OutputBatch, DevicesAreWrittenDirectlyInTheirPlace) {
   }
 }
 
+// The sample files (files 1 and 2) made ready while the module (file 0) is still being made,
+// then placed after it.
+class ReadyAhead : public OutputBatch {
+ protected:
+  Status place_with_samples_ahead(FailingFileSystem& file_system) {
+    const std::vector<OutputFile> samples = {{targets[1], kNew[1]}, {targets[2], kNew[2]}};
+    const std::vector<OutputFile> module = {{targets[0], kNew[0]}};
+    ReadyFiles ready_samples(samples, file_system);
+    ReadyFiles ready_module(module, file_system);
+    return place_ready_files({&ready_module, &ready_samples},
+                             [&](std::size_t file) { written.push_back(file); });
+  }
+};
+
+TEST_F(ReadyAhead, FilesMadeReadyAheadTakeTheirPlacesAfterTheFilesBeforeThem) {
+  FailingFileSystem file_system;
+  ASSERT_TRUE(place_with_samples_ahead(file_system).is_ok());
+  expect_placed(3);
+  EXPECT_EQ(written, (std::vector<std::size_t>{0, 1, 2}));
+  EXPECT_EQ(file_system.names(FileCall::rename), targets);
+  // The samples were flushed before the module's temporary was even made.
+  EXPECT_EQ(file_system.calls(FileCall::sync), 3);
+  const std::vector<CallRecord>& history = file_system.history();
+  int syncs = 0;
+  std::size_t second_sync = 0;
+  for (std::size_t i = 0; i < history.size() && syncs < 2; ++i) {
+    if (history[i].call == FileCall::sync && ++syncs == 2) second_sync = i;
+  }
+  EXPECT_LT(static_cast<int>(second_sync), last_call(file_system, FileCall::create_new));
+  ASSERT_EQ(file_system.created().size(), 3u);
+  EXPECT_NE(file_system.created().back().find("song.i"), std::string::npos);
+  EXPECT_EQ(file_system.names(FileCall::sync_folder), folders_of_first(3));
+}
+
+TEST_F(ReadyAhead, AFailureLeavesTheFilesFromTheFailingOneOnAsTheyWere) {
+  // The calls come for the samples first: the first and second create_new and sync are
+  // theirs, the third the module's.
+  struct Case {
+    FileCall call;
+    int nth;
+    std::size_t placed;
+  };
+  const std::vector<Case> cases = {
+      {FileCall::create_new, 1, 1}, {FileCall::sync, 2, 2},   {FileCall::write, 3, 0},
+      {FileCall::sync, 3, 0},       {FileCall::rename, 1, 0}, {FileCall::rename, 3, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "call " << static_cast<int>(c.call) << " #" << c.nth);
+    lay_old_files();
+    FailingFileSystem file_system;
+    file_system.fail(c.call, EIO, c.nth);
+    const Status status = place_with_samples_ahead(file_system);
+    ASSERT_FALSE(status.is_ok());
+    EXPECT_EQ(status.message(), "Error writing file!");
+    expect_placed(c.placed);
+    EXPECT_EQ(written.size(), c.placed);
+    EXPECT_EQ(file_system.names(FileCall::sync_folder), folders_of_first(c.placed));
+  }
+}
+
+TEST_F(ReadyAhead, FilesNeverPlacedLeaveNoTemporary) {
+  FailingFileSystem file_system;
+  {
+    const std::vector<OutputFile> samples = {{targets[1], kNew[1]}, {targets[2], kNew[2]}};
+    ReadyFiles ready_samples(samples, file_system);
+    EXPECT_EQ(file_system.calls(FileCall::sync), 2);
+  }
+  expect_placed(0);
+}
+
 }  // namespace
 }  // namespace convzbl

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "support/bench_songs.h"
+#include "support/demo_song.h"
 #include "support/kit_builder.h"
 #include "support/run_program.h"
 #include "support/song_builder.h"
@@ -107,6 +110,47 @@ TEST_F(Program, BadInputFilesFailWithOneLineAndNoOutputFile) {
                                "Sample kit file ends early: 200 bytes of sample data declared at "
                                "byte offset 3, but the file ends at byte offset 74\n");
   EXPECT_FALSE(exists("song.sng.i"));
+}
+
+TEST_F(Program, SampleFilesAreWrittenOnlyWithTheirModule) {
+  write("kit.smp", build_kit(demo_kit()));
+  const auto folder = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      names.push_back(entry.path().filename());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> inputs = {"kit.smp", "long.sng", "tune.sng"};
+
+  // The sample files are made ready while the module is compiled, and placed after it.
+  write("tune.sng", build_song(cycling_song(1)));
+  SongDescription too_long = cycling_song(1);
+  too_long.pattern(0).row_count = 255;  // 3,825 ticks: too long for a part and a wave list
+  write("long.sng", build_song(too_long));
+  ProgramRun result = run({"tune.sng", "kit.smp"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, kBanner + "Okido!\nOkido!\nOkido!\n");
+  EXPECT_EQ(folder(), (std::vector<std::string>{"kit.sam0", "kit.sam1", "kit.smp", "long.sng",
+                                                "tune.sng", "tune.sng.i"}));
+  for (const char* name : {"kit.sam0", "kit.sam1", "tune.sng.i"}) {
+    std::filesystem::remove(dir.file(name));
+  }
+
+  // A conversion that fails once its samples are known leaves neither the sample files nor
+  // their temporaries.
+  result = run({"long.sng", "kit.smp"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(folder(), inputs);
+
+  // Nor does a module that cannot take its place.
+  std::filesystem::create_directory(dir.file("tune.sng.i"));
+  result = run({"tune.sng", "kit.smp"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output, kBanner + "Error writing file!\n");
+  std::filesystem::remove(dir.file("tune.sng.i"));
+  EXPECT_EQ(folder(), inputs);
 }
 
 TEST_F(Program, ConvertedSongIsWrittenNextToTheSongFile) {
