@@ -1,5 +1,7 @@
 #include "output/emitters.h"
 
+#include <cstring>
+
 namespace convzbl {
 
 namespace {
@@ -7,11 +9,15 @@ namespace {
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr char kNoteNames[] = "C-C#D-D#E-F-F#G-G#A-A#B-";
 
+uint8_t hex_digit(uint32_t value) {
+  return static_cast<uint8_t>(kHexDigits[value & 15]);
+}
+
 }  // namespace
 
 void emit_newline(OutputBuffer& out) {
-  out.append(uint8_t{13});
-  out.append(uint8_t{10});
+  constexpr uint8_t kLineEnd[2] = {13, 10};
+  out.append(kLineEnd, 2);
 }
 
 void emit_space(OutputBuffer& out) {
@@ -27,35 +33,41 @@ void emit_comment_lead(OutputBuffer& out) {
 }
 
 void emit_rule(OutputBuffer& out) {
-  out.append(uint8_t{';'});
-  for (int i = 0; i < 120; ++i) out.append(uint8_t{'-'});
+  uint8_t rule[121];
+  rule[0] = ';';
+  std::memset(rule + 1, '-', 120);
+  out.append(rule, sizeof(rule));
   emit_newline(out);
 }
 
 void emit_hex1(OutputBuffer& out, uint32_t value) {
-  out.append(static_cast<uint8_t>(kHexDigits[value & 15]));
+  out.append(hex_digit(value));
 }
 
 void emit_hex2(OutputBuffer& out, uint32_t value) {
-  emit_hex1(out, value >> 4);
-  emit_hex1(out, value);
+  const uint8_t digits[2] = {hex_digit(value >> 4), hex_digit(value)};
+  out.append(digits, 2);
 }
 
 void emit_hex4(OutputBuffer& out, uint32_t value) {
-  emit_hex2(out, value >> 8);
-  emit_hex2(out, value);
+  const uint8_t digits[4] = {hex_digit(value >> 12), hex_digit(value >> 8), hex_digit(value >> 4),
+                             hex_digit(value)};
+  out.append(digits, 4);
 }
 
 void emit_byte_value(OutputBuffer& out, uint32_t value) {
-  out.append(uint8_t{'0'});
-  emit_hex2(out, value);
-  out.append(uint8_t{'h'});
+  const uint8_t text[4] = {'0', hex_digit(value >> 4), hex_digit(value), 'h'};
+  out.append(text, 4);
 }
 
 void emit_word_value(OutputBuffer& out, uint32_t value) {
-  out.append(uint8_t{'0'});
-  emit_hex4(out, value);
-  out.append(uint8_t{'h'});
+  const uint8_t text[6] = {'0',
+                           hex_digit(value >> 12),
+                           hex_digit(value >> 8),
+                           hex_digit(value >> 4),
+                           hex_digit(value),
+                           'h'};
+  out.append(text, 6);
 }
 
 void emit_byte_directive(OutputBuffer& out) {
@@ -151,7 +163,7 @@ void emit_cad_block(OutputBuffer& out) {
 }
 
 void emit_text(OutputBuffer& out, std::string_view text) {
-  for (char c : text) out.append(static_cast<uint8_t>(c));
+  out.append(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 void emit_line(OutputBuffer& out, std::string_view text) {

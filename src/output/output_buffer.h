@@ -4,6 +4,7 @@
 // reports as an error instead of writing a cut-off file.
 
 #include <cstdint>
+#include <cstring>
 
 #include "common/lazy_array.h"
 
@@ -24,6 +25,18 @@ class OutputBuffer {
   }
   void append(const char* text) {
     while (*text != '\0') append(static_cast<uint8_t>(*text++));
+  }
+  // A run of bytes in one step: the text is written a few bytes at a time, and a byte at a
+  // time the length went back to memory after every byte. Past the capacity none of the
+  // bytes is written; the buffer is marked overflowed as before, and its contents are not
+  // written out then.
+  void append(const uint8_t* bytes, std::size_t count) {
+    if (count <= bytes_.capacity() - output_length_) {
+      std::memcpy(bytes_.data() + output_length_, bytes, count);
+      output_length_ += uint32_t(count);
+    } else {
+      overflowed_ = true;
+    }
   }
   void clear() {
     output_length_ = 0;
