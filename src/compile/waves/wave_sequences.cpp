@@ -43,9 +43,18 @@ void build_one_sequence(const SnapshotTables& ticks, const WaveTables& waves,
                         const WaveListInfo& info, const uint32_t* events, std::size_t count,
                         WaveSeqEntry* seq) {
   int32_t last = -1;
+  // Ticks that keep a waveform share its entry in the channel's pool, so a lookup is only
+  // needed when the entry changes.
+  const uint8_t* looked_up = nullptr;
+  int found = -1;
   for (std::size_t e = 0; e < count; ++e) {
     const uint32_t t = events[e] & ~WaveEvents::kAfterSilence;
-    const int f = wave_lookup(waves, ticks.scc_wave(t, info.channel));
+    const uint8_t* wave = ticks.scc_wave(t, info.channel);
+    if (wave != looked_up) {
+      found = wave_lookup(waves, wave);
+      looked_up = wave;
+    }
+    const int f = found;
     if (f < 0 || ((events[e] & WaveEvents::kAfterSilence) != 0 && f == last)) continue;
     seq[t - uint32_t(info.first_tick)] = WaveSeqEntry(f);
     last = f;
@@ -101,7 +110,8 @@ void number_used_waveforms(WaveTables& waves) {
   for (int i = 0; i < waves.wave_count; ++i) {
     if (waves.wave_used[i]) waves.wave_remap[i] = next++;
   }
-  apply_wave_remap(waves);
+  // With every waveform used, each keeps its number.
+  if (next != waves.wave_count) apply_wave_remap(waves);
 }
 
 }  // namespace convzbl
