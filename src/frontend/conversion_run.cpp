@@ -48,8 +48,8 @@ Status first_failure(std::initializer_list<const Status*> statuses) {
 // PSG side (its replay, volumes, tone, noise and envelope parts). The clock's own thread
 // plays the clock alone, splits the positions and then maps pages ahead of their writers:
 // for a long song the SCC tables' ahead of the replay, for a shorter one those the stages
-// after the replay write. The PSG side plays and compiles on a thread of its own, its noise and envelope
-// parts on another once the tone preparation is done. The SCC side plays its groups of
+// after the replay write. The PSG side plays and compiles on a thread of its own, its noise and
+// envelope parts on another once the tone preparation is done. The SCC side plays its groups of
 // channels on threads of their own (the caller's among them); as each channel is done its
 // first waveform loads and (without -v) its wave-list ticks, segments and parts are made
 // there. Without -v the wave lists are built as soon as every channel has its loads and

@@ -30,8 +30,8 @@ void warm_scc_tables(SnapshotTables& ticks, SccDeltas& deltas, uint32_t count,
 
 // A shorter song's stages after the replay took a fault for every page they wrote, a few
 // hundred in all and a good part of a millisecond on the longest chain: the deltas, the
-// streams' segments, parts and lists, the wave lists, and the module text. The clock's thread has nothing
-// to do once the positions are split, and maps those pages ahead, in the order the stages
+// streams' segments, parts and lists, the wave lists, and the module text. The clock's thread has
+// nothing to do once the positions are split, and maps those pages ahead, in the order the stages
 // come to them: the deltas for exactly the song's ticks, the rest for what a song of that
 // length typically fills (the figures below), so memory still follows the song's length.
 struct StageTables {

@@ -61,12 +61,9 @@ void emit_byte_value(OutputBuffer& out, uint32_t value) {
 }
 
 void emit_word_value(OutputBuffer& out, uint32_t value) {
-  const uint8_t text[6] = {'0',
-                           hex_digit(value >> 12),
-                           hex_digit(value >> 8),
-                           hex_digit(value >> 4),
-                           hex_digit(value),
-                           'h'};
+  const uint8_t text[6] = {
+      '0', hex_digit(value >> 12), hex_digit(value >> 8), hex_digit(value >> 4), hex_digit(value),
+      'h'};
   out.append(text, 6);
 }
 
