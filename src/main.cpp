@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,14 +50,17 @@ int run(Conversion& conversion) {
   if (!status.is_ok()) return fail(status);
 
   // The sample files are made ready (written and flushed beside their targets) as soon as
-  // the conversion knows which samples it uses, while the module is still being compiled;
-  // then the module is, and all take their places, the module first. Without that, the
-  // module and the sample files are written as one batch, so they share the disk's flushes.
-  // "Okido!" follows each file as it takes its place.
+  // the conversion knows which samples it uses, while the module is still being compiled,
+  // and the module's temporary is made then too; once the module is written and flushed,
+  // all take their places, the module first. Without that, the module and the sample files
+  // are written as one batch, so they share the disk's flushes. "Okido!" follows each file
+  // as it takes its place.
   ExportedSamples samples;
   std::vector<OutputFile> sample_files;
-  std::optional<ReadyFiles> ready_samples;
+  std::optional<ReadyFiles> ready_samples, module_ahead;
+  const std::vector<std::string> module_name = {output_name};
   const SamplesKnown make_samples_ready = [&](const SampleKit& kit) {
+    module_ahead.emplace(std::span<const std::string>(module_name));
     samples = exported_samples(settings, kit);
     add_sample_files(samples, kit_base, sample_files);
     ready_samples.emplace(sample_files);
@@ -69,8 +73,8 @@ int run(Conversion& conversion) {
   }
   const FileWritten okido = [](std::size_t) { print_line("Okido!"); };
   if (ready_samples) {
-    ReadyFiles module(files);
-    status = place_ready_files({&module, &*ready_samples}, okido);
+    module_ahead->fill(files);
+    status = place_ready_files({&*module_ahead, &*ready_samples}, okido);
   } else {
     samples = exported_samples(settings, conversion.kit);
     add_sample_files(samples, kit_base, files);

@@ -69,8 +69,7 @@ bool create_temporary(FileSystem& fs, Replacement& file) {
 
 }  // namespace
 
-bool prepare_replacement(FileSystem& fs, const std::string& name, std::span<const uint8_t> bytes,
-                         Replacement& file) {
+bool open_replacement(FileSystem& fs, const std::string& name, Replacement& file) {
   file.path = name;
   FileInfo info;
   if (!resolve_links(fs, file.path, info)) return false;
@@ -82,10 +81,19 @@ bool prepare_replacement(FileSystem& fs, const std::string& name, std::span<cons
   if (!create_temporary(fs, file)) return false;
   // The replaced file's permissions are set before a single byte can be read from the
   // temporary, so a private file never shows its new contents to anyone else.
-  if (replacing && !fs.set_mode(file.fd, info.mode)) return false;
+  return !replacing || fs.set_mode(file.fd, info.mode);
+}
+
+bool fill_replacement(FileSystem& fs, std::span<const uint8_t> bytes, Replacement& file) {
+  if (file.direct) return true;
   if (!write_all(fs, file.fd, bytes)) return false;
   fs.start_write_back(file.fd);
   return true;
+}
+
+bool prepare_replacement(FileSystem& fs, const std::string& name, std::span<const uint8_t> bytes,
+                         Replacement& file) {
+  return open_replacement(fs, name, file) && fill_replacement(fs, bytes, file);
 }
 
 bool flush_replacement(FileSystem& fs, Replacement& file) {

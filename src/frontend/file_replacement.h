@@ -29,6 +29,10 @@ struct Replacement {
 // Each step returns false on failure, leaving what discard_replacement cleans up.
 bool prepare_replacement(FileSystem& fs, const std::string& name, std::span<const uint8_t> bytes,
                          Replacement& file);
+// prepare_replacement in two parts, for a file whose temporary is made before its bytes are
+// known: open_replacement up to the permissions, fill_replacement the bytes and write-back.
+bool open_replacement(FileSystem& fs, const std::string& name, Replacement& file);
+bool fill_replacement(FileSystem& fs, std::span<const uint8_t> bytes, Replacement& file);
 bool flush_replacement(FileSystem& fs, Replacement& file);
 bool put_in_place(FileSystem& fs, Replacement& file, std::span<const uint8_t> bytes);
 void discard_replacement(FileSystem& fs, Replacement& file);

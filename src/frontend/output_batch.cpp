@@ -17,7 +17,27 @@ ReadyFiles::ReadyFiles(std::span<const OutputFile> files, FileSystem& file_syste
                              pending_[prepared])) {
     ++prepared;
   }
+  opened_ = prepared;
   while (ready_ < prepared && flush_replacement(file_system_, pending_[ready_])) ++ready_;
+}
+
+ReadyFiles::ReadyFiles(std::span<const std::string> names, FileSystem& file_system)
+    : file_system_(file_system), files_(names.size()), pending_(names.size()) {
+  for (std::size_t i = 0; i < names.size(); ++i) files_[i].name = names[i];
+  while (opened_ < files_.size() &&
+         open_replacement(file_system_, files_[opened_].name, pending_[opened_])) {
+    ++opened_;
+  }
+}
+
+void ReadyFiles::fill(std::span<const OutputFile> files) {
+  std::size_t filled = 0;
+  while (filled < opened_ && filled < files.size()) {
+    files_[filled].bytes = files[filled].bytes;
+    if (!fill_replacement(file_system_, files_[filled].bytes, pending_[filled])) break;
+    ++filled;
+  }
+  while (ready_ < filled && flush_replacement(file_system_, pending_[ready_])) ++ready_;
 }
 
 ReadyFiles::~ReadyFiles() {

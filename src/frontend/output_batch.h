@@ -50,6 +50,12 @@ class ReadyFiles {
  public:
   explicit ReadyFiles(std::span<const OutputFile> files,
                       FileSystem& file_system = system_file_system());
+  // The same in two parts, for files whose bytes are not known yet: their temporaries are
+  // made now (up to the permissions), and fill() writes, starts and flushes them later.
+  explicit ReadyFiles(std::span<const std::string> names,
+                      FileSystem& file_system = system_file_system());
+  // The files' bytes, in the order of the names; each name must be the one given before.
+  void fill(std::span<const OutputFile> files);
   ~ReadyFiles();
   ReadyFiles(const ReadyFiles&) = delete;
   ReadyFiles& operator=(const ReadyFiles&) = delete;
@@ -60,7 +66,8 @@ class ReadyFiles {
   FileSystem& file_system_;
   std::vector<OutputFile> files_;
   std::vector<Replacement> pending_;
-  std::size_t ready_ = 0;  // the files before the first failure
+  std::size_t opened_ = 0;  // temporaries made, before the first failure
+  std::size_t ready_ = 0;   // the files before the first failure
 };
 
 // Puts the files of the groups in their places, in order, the groups' files one after the

@@ -199,15 +199,18 @@ TEST_F(OutputBatch, DevicesAreWrittenDirectlyInTheirPlace) {
   }
 }
 
-// The sample files (files 1 and 2) made ready while the module (file 0) is still being made,
-// then placed after it.
+// As a run does it: the module's (file 0's) temporary made and the sample files (files 1
+// and 2) made ready while the module is still being compiled; then the module's bytes
+// written and flushed, and all placed, the module first.
 class ReadyAhead : public OutputBatch {
  protected:
   Status place_with_samples_ahead(FailingFileSystem& file_system) {
+    const std::vector<std::string> module_name = {targets[0]};
     const std::vector<OutputFile> samples = {{targets[1], kNew[1]}, {targets[2], kNew[2]}};
     const std::vector<OutputFile> module = {{targets[0], kNew[0]}};
+    ReadyFiles ready_module(std::span<const std::string>(module_name), file_system);
     ReadyFiles ready_samples(samples, file_system);
-    ReadyFiles ready_module(module, file_system);
+    ready_module.fill(module);
     return place_ready_files({&ready_module, &ready_samples},
                              [&](std::size_t file) { written.push_back(file); });
   }
@@ -219,31 +222,33 @@ TEST_F(ReadyAhead, FilesMadeReadyAheadTakeTheirPlacesAfterTheFilesBeforeThem) {
   expect_placed(3);
   EXPECT_EQ(written, (std::vector<std::size_t>{0, 1, 2}));
   EXPECT_EQ(file_system.names(FileCall::rename), targets);
-  // The samples were flushed before the module's temporary was even made.
+  // The module's temporary came first, its bytes only after the samples were flushed.
   EXPECT_EQ(file_system.calls(FileCall::sync), 3);
+  ASSERT_EQ(file_system.created().size(), 3u);
+  EXPECT_NE(file_system.created().front().find("song.i"), std::string::npos);
   const std::vector<CallRecord>& history = file_system.history();
   int syncs = 0;
   std::size_t second_sync = 0;
   for (std::size_t i = 0; i < history.size() && syncs < 2; ++i) {
     if (history[i].call == FileCall::sync && ++syncs == 2) second_sync = i;
   }
-  EXPECT_LT(static_cast<int>(second_sync), last_call(file_system, FileCall::create_new));
-  ASSERT_EQ(file_system.created().size(), 3u);
-  EXPECT_NE(file_system.created().back().find("song.i"), std::string::npos);
+  EXPECT_LT(static_cast<int>(second_sync), last_call(file_system, FileCall::write));
   EXPECT_EQ(file_system.names(FileCall::sync_folder), folders_of_first(3));
 }
 
 TEST_F(ReadyAhead, AFailureLeavesTheFilesFromTheFailingOneOnAsTheyWere) {
-  // The calls come for the samples first: the first and second create_new and sync are
-  // theirs, the third the module's.
+  // The module's temporary is made first (create_new and set_mode 1), then the samples'
+  // (create_new 2 and 3, write and sync 1 and 2); the module's bytes come last (write and
+  // sync 3).
   struct Case {
     FileCall call;
     int nth;
     std::size_t placed;
   };
   const std::vector<Case> cases = {
-      {FileCall::create_new, 1, 1}, {FileCall::sync, 2, 2},   {FileCall::write, 3, 0},
-      {FileCall::sync, 3, 0},       {FileCall::rename, 1, 0}, {FileCall::rename, 3, 2},
+      {FileCall::create_new, 1, 0}, {FileCall::set_mode, 1, 0}, {FileCall::create_new, 2, 1},
+      {FileCall::sync, 2, 2},       {FileCall::write, 3, 0},    {FileCall::sync, 3, 0},
+      {FileCall::rename, 1, 0},     {FileCall::rename, 3, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "call " << static_cast<int>(c.call) << " #" << c.nth);
@@ -262,8 +267,11 @@ TEST_F(ReadyAhead, AFailureLeavesTheFilesFromTheFailingOneOnAsTheyWere) {
 TEST_F(ReadyAhead, FilesNeverPlacedLeaveNoTemporary) {
   FailingFileSystem file_system;
   {
+    const std::vector<std::string> module_name = {targets[0]};
+    ReadyFiles module_ahead(std::span<const std::string>(module_name), file_system);
     const std::vector<OutputFile> samples = {{targets[1], kNew[1]}, {targets[2], kNew[2]}};
     ReadyFiles ready_samples(samples, file_system);
+    EXPECT_EQ(file_system.calls(FileCall::create_new), 3);
     EXPECT_EQ(file_system.calls(FileCall::sync), 2);
   }
   expect_placed(0);
