@@ -207,4 +207,50 @@ class LazyArray {
   Owner owner_ = Owner::allocator;
 };
 
+// An allocator whose memory comes straight from the system, zero and unmapped, and whose
+// elements are default-initialised: a vector of bytes made with it touches no page until a
+// byte is written, yet reads as zero. For one big table per run, such as the kit's data area;
+// each allocation is a mapping of its own.
+template <typename T>
+struct UntouchedAllocator {
+  static_assert(std::is_trivially_default_constructible_v<T>);
+  using value_type = T;
+  UntouchedAllocator() = default;
+  template <typename U>
+  explicit UntouchedAllocator(const UntouchedAllocator<U>&) {}
+
+  // With an untouched page after the elements, as in a TableSpace, and under the address
+  // sanitizer the bytes past the last element unaddressable.
+  T* allocate(std::size_t count) {
+    void* data = lazy_memory::reserve(room(count));
+#ifdef CONVZBL_TABLE_GUARDS
+    const std::size_t bytes = count * sizeof(T);
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(data) + bytes, room(count) - bytes);
+#endif
+    return static_cast<T*>(data);
+  }
+  void deallocate(T* data, std::size_t count) {
+#ifdef CONVZBL_TABLE_GUARDS
+    ASAN_UNPOISON_MEMORY_REGION(data, room(count));
+#endif
+    lazy_memory::release(data, room(count));
+  }
+  static std::size_t room(std::size_t count) {
+    return lazy_memory::whole_pages(count * sizeof(T)) + lazy_memory::kPage;
+  }
+  // Default insertion writes nothing; a value given is written as usual.
+  template <typename U>
+  void construct(U* at) {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+  template <typename U>
+  bool operator==(const UntouchedAllocator<U>&) const {
+    return true;
+  }
+};
+
 }  // namespace convzbl

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace convzbl {
@@ -15,6 +17,21 @@ constexpr int kSamples = 16;
 
 uint32_t le16(std::span<const uint8_t> file, std::size_t offset) {
   return file[offset] | (uint32_t{file[offset + 1]} << 8);
+}
+
+// Zero from `from` to the end of the data area, as a fill would leave it, but writing only
+// the words that are not zero yet (an earlier kit's bytes): a fresh area is only read, and
+// reading an unwritten page costs the system far less than writing one.
+void clear_beyond(SampleKit& kit, std::size_t from) {
+  uint8_t* const end = kit.data.data() + kit.data.size();
+  uint8_t* at = kit.data.data() + from;
+  for (; at < end && (reinterpret_cast<std::uintptr_t>(at) & 7) != 0; ++at) *at = 0;
+  for (; at + 8 <= end; at += 8) {
+    uint64_t word;
+    std::memcpy(&word, at, 8);
+    if (word != 0) std::memset(at, 0, 8);
+  }
+  for (; at < end; ++at) *at = 0;
 }
 
 }  // namespace
@@ -50,7 +67,7 @@ Status parse_kit(std::span<const uint8_t> file, SampleKit& kit) {
   }
 
   std::copy_n(file.begin() + kDataOffset, length, kit.data.begin());
-  std::fill(kit.data.begin() + length, kit.data.end(), 0);
+  clear_beyond(kit, length);
   kit.data_length = length;
   kit.start = start;
   // Start words out of ascending order give negative lengths; such samples export empty.

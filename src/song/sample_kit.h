@@ -6,14 +6,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/lazy_array.h"
+
 namespace convzbl {
 
 constexpr uint32_t kSampleDataBytes = 131072;
 
 struct SampleKit {
-  SampleKit() : data(kSampleDataBytes, 0) {}
+  // The data area reads as zero without a page of it written: most kits fill a small part
+  // of it, and clearing all of it was a fault for each of its 32 pages in every run.
+  SampleKit() : data(kSampleDataBytes) {}
 
-  std::vector<uint8_t> data;  // the kit's sample data area, zero where the kit gives nothing
+  // The kit's sample data area, zero where the kit gives nothing.
+  std::vector<uint8_t, UntouchedAllocator<uint8_t>> data;
   uint32_t data_length = 0;
   std::array<uint32_t, 16> start{};  // byte offsets into data
   std::array<int32_t, 16> length{};  // negative when start words are not ascending

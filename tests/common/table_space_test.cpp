@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "common/lazy_array.h"
 #include "compile/stream_deltas.h"
@@ -65,6 +68,31 @@ TEST(TableSpaceTest, EveryOwnerReservesExactlyWhatItsArraysTake) {
     EXPECT_EQ(StreamTables(limits).space.spare(), 0u);
   }
 }
+
+TEST(UntouchedAllocatorTest, BytesReadZeroWithNoPageWrittenAndCopyAsUsual) {
+  using Bytes = std::vector<uint8_t, UntouchedAllocator<uint8_t>>;
+  constexpr std::size_t kBytes = std::size_t(128) << 10;
+  Bytes bytes(kBytes);
+  unsigned char state = 1;
+  ASSERT_EQ(::mincore(bytes.data(), lazy_memory::kPage, &state), 0);
+  EXPECT_EQ(state & 1, 0) << "the vector wrote its first page";
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0), std::ptrdiff_t(kBytes));
+  bytes[5] = 0x5A;
+  bytes[kBytes - 1] = 0xA5;
+  const Bytes copy = bytes;
+  EXPECT_EQ(copy[5], 0x5A);
+  EXPECT_EQ(copy[kBytes - 1], 0xA5);
+  EXPECT_EQ(std::count(copy.begin(), copy.end(), 0), std::ptrdiff_t(kBytes - 2));
+}
+
+#ifdef CONVZBL_TABLE_GUARDS
+TEST(UntouchedAllocatorDeathTest, AWritePastTheLastElementIsReported) {
+  std::vector<uint8_t, UntouchedAllocator<uint8_t>> bytes(100);
+  volatile uint8_t* data = bytes.data();
+  data[99] = 1;
+  EXPECT_DEATH(data[100] = 1, "use-after-poison");
+}
+#endif
 
 }  // namespace
 }  // namespace convzbl

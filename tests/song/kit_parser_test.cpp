@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/kit_builder.h"
 
 namespace convzbl {
@@ -131,6 +133,18 @@ TEST(KitParser, KitsThatDoNotFitTheirFileOrDataFail) {
   SampleKit kit;
   ASSERT_TRUE(parse_kit(file, kit).is_ok());
   EXPECT_TRUE(kit.valid);
+}
+
+TEST(KitParser, AnEarlierKitsBytesAreClearedToTheEndOfTheDataArea) {
+  KitDescription description;
+  description.samples = {Bytes(10, 7)};
+  SampleKit kit;
+  for (const uint32_t at : {10u, 13u, 16u, 4096u, 70001u, kSampleDataBytes - 1})
+    kit.data[at] = 0x33;
+  ASSERT_TRUE(parse_kit(build_kit(description), kit).is_ok());
+  EXPECT_EQ(kit.data[9], 7);
+  EXPECT_EQ(std::count(kit.data.begin() + 10, kit.data.end(), 0),
+            std::ptrdiff_t(kSampleDataBytes - 10));
 }
 
 TEST(KitParser, DataBehindTheDeclaredLengthIsNotCopied) {
