@@ -44,8 +44,9 @@ struct StageTables {
   int32_t positions;  // the song's, as split
   OutputBuffer& output;
 };
-// Measured on busy songs: a segment every 10 ticks or so in each stream, 3 bytes of SCC
-// parts and 1 of tone parts a tick, and 9 bytes of module text a tick at 10,000 ticks.
+// Measured on busy songs, and taken a little higher: a segment every 10 ticks or so in each
+// stream, 3 bytes of SCC parts and 1 of tone parts a tick, and 9 bytes of module text a tick
+// at 10,000 ticks.
 constexpr uint32_t kTicksPerSegment = 8;
 constexpr uint32_t kSccPartBytesPerTick = 4;
 constexpr uint32_t kTonePartBytesPerTick = 1;
