@@ -69,35 +69,62 @@ bool create_temporary(FileSystem& fs, Replacement& file) {
 
 }  // namespace
 
-bool open_replacement(FileSystem& fs, const std::string& name, Replacement& file) {
+namespace {
+
+// The name really written, and whether it may be replaced.
+bool find_target(FileSystem& fs, const std::string& name, Replacement& file, FileInfo& info) {
   file.path = name;
-  FileInfo info;
   if (!resolve_links(fs, file.path, info)) return false;
   file.direct = info.kind == FileKind::other;
-  if (file.direct) return true;
+  file.replacing = info.kind == FileKind::regular;
+  return !file.replacing || fs.writable(file.path);
+}
 
-  const bool replacing = info.kind == FileKind::regular;
-  if (replacing && !fs.writable(file.path)) return false;
+bool make_temporary(FileSystem& fs, const FileInfo& info, Replacement& file) {
   if (!create_temporary(fs, file)) return false;
   // The replaced file's permissions are set before a single byte can be read from the
   // temporary, so a private file never shows its new contents to anyone else.
-  return !replacing || fs.set_mode(file.fd, info.mode);
+  return !file.replacing || fs.set_mode(file.fd, info.mode);
 }
 
-bool fill_replacement(FileSystem& fs, std::span<const uint8_t> bytes, Replacement& file) {
-  if (file.direct) return true;
+bool write_temporary(FileSystem& fs, std::span<const uint8_t> bytes, Replacement& file) {
   if (!write_all(fs, file.fd, bytes)) return false;
   fs.start_write_back(file.fd);
   return true;
 }
 
+}  // namespace
+
+bool open_replacement(FileSystem& fs, const std::string& name, Replacement& file) {
+  FileInfo info;
+  if (!find_target(fs, name, file, info)) return false;
+  return file.direct || make_temporary(fs, info, file);
+}
+
+bool fill_replacement(FileSystem& fs, std::span<const uint8_t> bytes, Replacement& file) {
+  if (file.direct) return true;
+  if (file.replacing && fs.holds(file.path, bytes)) {
+    file.unchanged = true;
+    discard_replacement(fs, file);
+    return true;
+  }
+  return write_temporary(fs, bytes, file);
+}
+
 bool prepare_replacement(FileSystem& fs, const std::string& name, std::span<const uint8_t> bytes,
                          Replacement& file) {
-  return open_replacement(fs, name, file) && fill_replacement(fs, bytes, file);
+  FileInfo info;
+  if (!find_target(fs, name, file, info)) return false;
+  if (file.direct) return true;
+  if (file.replacing && fs.holds(file.path, bytes)) {
+    file.unchanged = true;
+    return true;
+  }
+  return make_temporary(fs, info, file) && write_temporary(fs, bytes, file);
 }
 
 bool flush_replacement(FileSystem& fs, Replacement& file) {
-  if (file.direct) return true;
+  if (file.direct || file.unchanged) return true;
   const bool synced = fs.sync(file.fd);
   // A failed close may still have released the descriptor, so it is never tried again.
   const bool closed = fs.close(file.fd);
@@ -107,6 +134,7 @@ bool flush_replacement(FileSystem& fs, Replacement& file) {
 
 bool put_in_place(FileSystem& fs, Replacement& file, std::span<const uint8_t> bytes) {
   if (file.direct) return write_directly(fs, file.path, bytes);
+  if (file.unchanged) return fs.touch(file.path);
   if (!fs.rename(file.temporary, file.path)) return false;
   file.temporary.clear();
   return true;

@@ -4,12 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace convzbl {
 
 namespace {
+
+// Files are compared this many bytes at a time.
+constexpr std::size_t kCompareChunk = std::size_t(64) << 10;
 
 // Only some systems can start the write-back alone; elsewhere the sync does all the work.
 void start_data_write_back(int fd) {
@@ -45,6 +50,30 @@ class SystemFileSystem final : public FileSystem {
   }
 
   bool writable(const std::string& path) override { return ::access(path.c_str(), W_OK) == 0; }
+
+  bool holds(const std::string& path, std::span<const uint8_t> bytes) override {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info;
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                static_cast<uint64_t>(info.st_size) == bytes.size();
+    std::vector<uint8_t> chunk(same ? std::min(bytes.size(), kCompareChunk) : 0);
+    for (std::size_t at = 0; same && at < bytes.size();) {
+      const ssize_t got = ::read(fd, chunk.data(), std::min(chunk.size(), bytes.size() - at));
+      if (got < 0 && errno == EINTR) continue;
+      same = got > 0 && std::memcmp(chunk.data(), bytes.data() + at, std::size_t(got)) == 0;
+      at += got > 0 ? std::size_t(got) : 0;
+    }
+    // Nothing may follow: a file that grew since the size was read is not the same.
+    uint8_t more;
+    same = same && ::read(fd, &more, 1) == 0;
+    ::close(fd);
+    return same;
+  }
+
+  bool touch(const std::string& path) override {
+    return ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0) == 0;
+  }
 
   int create_new(const std::string& path) override {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

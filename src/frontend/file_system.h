@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace convzbl {
@@ -29,6 +30,11 @@ class FileSystem {
   virtual bool read_link(const std::string& path, std::string& target) = 0;
   // Whether the calling user may write to an existing file.
   virtual bool writable(const std::string& path) = 0;
+  // Whether the regular file holds exactly these bytes; false when it does not, or when it
+  // cannot be read.
+  virtual bool holds(const std::string& path, std::span<const uint8_t> bytes) = 0;
+  // Sets an existing file's access and modification times to now.
+  virtual bool touch(const std::string& path) = 0;
 
   // Creates a file that must not exist yet (fails with EEXIST when it does), for writing,
   // with permissions 0666 before the umask. Returns a descriptor or -1.

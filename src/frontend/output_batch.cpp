@@ -57,7 +57,7 @@ Status place_ready_files(std::initializer_list<ReadyFiles*> groups, const FileWr
         failed = true;
         break;
       }
-      if (!file.direct) {
+      if (!file.direct && !file.unchanged) {
         const std::string folder = replaced_folder(file);
         if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
           folders.push_back(folder);

@@ -1,5 +1,6 @@
 #include "frontend/output_batch.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -20,6 +21,19 @@ uint32_t mode_of(const std::string& path) {
   struct stat info;
   EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
   return info.st_mode & 07777;
+}
+
+struct stat stat_of(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+// Dates a file back to the start of 2001, so that a later setting of its times shows.
+constexpr time_t kLongAgo = 978307200;
+void date_back(const std::string& path) {
+  const timespec times[2] = {{kLongAgo, 0}, {kLongAgo, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
 }
 
 // File names in a folder, sorted: shows that no temporary was left behind.
@@ -199,6 +213,86 @@ TEST_F(OutputBatch, DevicesAreWrittenDirectlyInTheirPlace) {
   }
 }
 
+TEST_F(OutputBatch, FilesThatHoldTheirBytesAlreadyAreLeftInPlaceWithTheirTimesSet) {
+  // The first sample file holds its new bytes already; the module and the other do not.
+  write_file(targets[1], kNew[1]);
+  for (const std::string& target : targets) date_back(target);
+  const ino_t kept = stat_of(targets[1]).st_ino;
+  FailingFileSystem file_system;
+  ASSERT_TRUE(write_batch(file_system).is_ok());
+  expect_placed(3);
+  EXPECT_EQ(written, (std::vector<std::size_t>{0, 1, 2}));
+  EXPECT_EQ(file_system.names(FileCall::rename),
+            (std::vector<std::string>{targets[0], targets[2]}));
+  EXPECT_EQ(file_system.names(FileCall::touch), std::vector<std::string>{targets[1]});
+  EXPECT_EQ(file_system.calls(FileCall::create_new), 2);
+  EXPECT_EQ(file_system.calls(FileCall::sync), 2);
+  EXPECT_EQ(stat_of(targets[1]).st_ino, kept);
+  for (const std::string& target : targets) EXPECT_GT(stat_of(target).st_mtime, kLongAgo);
+  EXPECT_EQ(file_system.names(FileCall::sync_folder), folders_of_first(3));
+
+  // All three again: nothing is created, flushed, renamed or synced.
+  FailingFileSystem again;
+  written.clear();
+  ASSERT_TRUE(write_batch(again).is_ok());
+  expect_placed(3);
+  EXPECT_EQ(written, (std::vector<std::size_t>{0, 1, 2}));
+  EXPECT_EQ(again.names(FileCall::touch), targets);
+  for (const FileCall call :
+       {FileCall::create_new, FileCall::sync, FileCall::rename, FileCall::sync_folder}) {
+    EXPECT_EQ(again.calls(call), 0) << static_cast<int>(call);
+  }
+}
+
+TEST_F(OutputBatch, OnlyTheVeryBytesCountAsHeldAlready) {
+  // The old sample file differs from its new bytes in one way each; the last case holds them,
+  // but they cannot be read.
+  Bytes last_differs = kNew[1];
+  last_differs.back() ^= 1;
+  Bytes shorter(kNew[1].begin(), kNew[1].end() - 1);
+  Bytes longer = kNew[1];
+  longer.push_back(0);
+  struct Case {
+    const char* name;
+    Bytes old;
+    bool unreadable;
+  };
+  const Case cases[] = {{"last byte differs", last_differs, false},
+                        {"one byte short", shorter, false},
+                        {"one byte more", longer, false},
+                        {"the same, unreadable", kNew[1], true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lay_old_files();
+    write_file(targets[1], c.old);
+    const ino_t old_inode = stat_of(targets[1]).st_ino;
+    FailingFileSystem file_system;
+    if (c.unreadable) file_system.fail(FileCall::holds, EIO, 2);
+    ASSERT_TRUE(write_batch(file_system).is_ok());
+    expect_placed(3);
+    EXPECT_EQ(file_system.names(FileCall::rename), targets);
+    EXPECT_EQ(file_system.calls(FileCall::touch), 0);
+    EXPECT_NE(stat_of(targets[1]).st_ino, old_inode);
+  }
+}
+
+TEST_F(OutputBatch, AFileLeftInPlaceThatCannotBeDatedFailsLikeARename) {
+  write_file(targets[1], kNew[1]);
+  date_back(targets[1]);
+  date_back(targets[2]);
+  FailingFileSystem file_system;
+  file_system.fail(FileCall::touch, EPERM);
+  const Status status = write_batch(file_system);
+  ASSERT_FALSE(status.is_ok());
+  EXPECT_EQ(status.message(), "Error writing file!");
+  EXPECT_EQ(written, std::vector<std::size_t>{0});
+  EXPECT_EQ(read_file(targets[0]), kNew[0]);
+  EXPECT_EQ(read_file(targets[2]), kOld[2]);
+  EXPECT_EQ(stat_of(targets[1]).st_mtime, kLongAgo);
+  EXPECT_EQ(stat_of(targets[2]).st_mtime, kLongAgo);
+  EXPECT_EQ(names_in(dir.path() / "kit"), (std::vector<std::string>{"drums.sam1", "drums.sam4"}));
+}
+
 // As a run does it: the module's (file 0's) temporary made and the sample files (files 1
 // and 2) made ready while the module is still being compiled; then the module's bytes
 // written and flushed, and all placed, the module first.
@@ -262,6 +356,26 @@ TEST_F(ReadyAhead, AFailureLeavesTheFilesFromTheFailingOneOnAsTheyWere) {
     EXPECT_EQ(written.size(), c.placed);
     EXPECT_EQ(file_system.names(FileCall::sync_folder), folders_of_first(c.placed));
   }
+}
+
+TEST_F(ReadyAhead, AModuleThatHoldsItsBytesAlreadyDropsItsTemporary) {
+  write_file(targets[0], kNew[0]);
+  date_back(targets[0]);
+  const ino_t kept = stat_of(targets[0]).st_ino;
+  FailingFileSystem file_system;
+  ASSERT_TRUE(place_with_samples_ahead(file_system).is_ok());
+  expect_placed(3);
+  EXPECT_EQ(written, (std::vector<std::size_t>{0, 1, 2}));
+  // Its temporary was made before its bytes were known, and is gone again.
+  EXPECT_EQ(file_system.calls(FileCall::create_new), 3);
+  EXPECT_EQ(file_system.names(FileCall::touch), std::vector<std::string>{targets[0]});
+  EXPECT_EQ(file_system.names(FileCall::rename),
+            (std::vector<std::string>{targets[1], targets[2]}));
+  EXPECT_EQ(stat_of(targets[0]).st_ino, kept);
+  EXPECT_GT(stat_of(targets[0]).st_mtime, kLongAgo);
+  // Only the kit's folder received a new entry.
+  EXPECT_EQ(file_system.names(FileCall::sync_folder),
+            std::vector<std::string>{dir.file("kit") + "/"});
 }
 
 TEST_F(ReadyAhead, FilesNeverPlacedLeaveNoTemporary) {

@@ -1,6 +1,8 @@
 // The program as a user runs it: messages, exit status and the files it leaves behind.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -151,6 +153,44 @@ TEST_F(Program, SampleFilesAreWrittenOnlyWithTheirModule) {
   EXPECT_EQ(result.output, kBanner + "Error writing file!\n");
   std::filesystem::remove(dir.file("tune.sng.i"));
   EXPECT_EQ(folder(), inputs);
+}
+
+TEST_F(Program, ConvertingAgainReplacesOnlyTheFilesWhoseBytesChange) {
+  write("kit.smp", build_kit(demo_kit()));
+  SongDescription song = cycling_song(1);
+  write("tune.sng", build_song(song));
+  ASSERT_EQ(run({"tune.sng", "kit.smp"}).status, 0);
+  const std::vector<std::string> outputs = {"tune.sng.i", "kit.sam0", "kit.sam1"};
+  const auto inode = [&](const std::string& name) {
+    struct stat info {};
+    EXPECT_EQ(::stat(dir.file(name).c_str(), &info), 0) << name;
+    return info.st_ino;
+  };
+  const auto modified = [&](const std::string& name) {
+    struct stat info {};
+    EXPECT_EQ(::stat(dir.file(name).c_str(), &info), 0) << name;
+    return info.st_mtime;
+  };
+  std::vector<ino_t> before;
+  for (const std::string& name : outputs) {
+    before.push_back(inode(name));
+    const timespec long_ago[2] = {{978307200, 0}, {978307200, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(name).c_str(), long_ago, 0), 0);
+  }
+
+  // A new title changes the module only: it is replaced, the sample files stay, and every
+  // file is announced and dated as written.
+  song.title = "Retitled";
+  write("tune.sng", build_song(song));
+  const ProgramRun result = run({"tune.sng", "kit.smp"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, kBanner + "Okido!\nOkido!\nOkido!\n");
+  const Bytes module = read_file(dir.file("tune.sng.i"));
+  EXPECT_NE(std::string(module.begin(), module.end()).find("Retitled"), std::string::npos);
+  EXPECT_NE(inode("tune.sng.i"), before[0]);
+  EXPECT_EQ(inode("kit.sam0"), before[1]);
+  EXPECT_EQ(inode("kit.sam1"), before[2]);
+  for (const std::string& name : outputs) EXPECT_GT(modified(name), 978307200) << name;
 }
 
 TEST_F(Program, ConvertedSongIsWrittenNextToTheSongFile) {

@@ -77,6 +77,14 @@ bool FailingFileSystem::close(int fd) {
   return real_.close(fd);
 }
 
+bool FailingFileSystem::holds(const std::string& path, std::span<const uint8_t> bytes) {
+  return !failing(FileCall::holds, path) && real_.holds(path, bytes);
+}
+
+bool FailingFileSystem::touch(const std::string& path) {
+  return !failing(FileCall::touch, path) && real_.touch(path);
+}
+
 bool FailingFileSystem::rename(const std::string& from, const std::string& to) {
   return !failing(FileCall::rename, to) && real_.rename(from, to);
 }

@@ -23,6 +23,8 @@ enum class FileCall {
   inspect,
   read_link,
   writable,
+  holds,
+  touch,
   create_new,
   open_truncated,
   write,
@@ -59,6 +61,8 @@ class FailingFileSystem final : public FileSystem {
   FileInfo inspect(const std::string& path) override;
   bool read_link(const std::string& path, std::string& target) override;
   bool writable(const std::string& path) override;
+  bool holds(const std::string& path, std::span<const uint8_t> bytes) override;
+  bool touch(const std::string& path) override;
   int create_new(const std::string& path) override;
   int open_truncated(const std::string& path) override;
   long write(int fd, const uint8_t* bytes, std::size_t size) override;
