@@ -6,6 +6,11 @@
 // (the benchmark's time), user and kernel CPU time, peak resident memory, minor page faults,
 // and the peak memory per tick.
 //
+// WholeProcess converts the same song again each time, so from the second run on its files
+// already hold their bytes and are left in place. WholeProcessEdited gives the song another
+// title before each run (untimed), as a musician's edit would: the module is then replaced
+// every time, and the sample files, which the title does not change, are left in place.
+//
 //   build/default/process_table_bench --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
@@ -73,10 +78,18 @@ long peak_resident_kib(pid_t pid) {
   return 0;
 }
 
-// Runs convzbl <name>.sng <name>.smp in the song directory, its output sent to /dev/null.
-ProcessUsage run_converter(const std::string& name) {
+// Gives the edited copy of a song the next of two titles, and returns its song file's name.
+std::string edited_song(uint32_t ticks, int edit) {
+  const std::string name = "cycle" + std::to_string(ticks) + "-edited";
+  SongDescription song = cycling_song(cycling_positions_for(ticks));
+  song.title = edit % 2 == 0 ? "edited once" : "edited twice";
+  write_file(song_directory().file(name + ".sng"), build_song(song));
+  return name + ".sng";
+}
+
+// Runs convzbl <song> <kit> in the song directory, its output sent to /dev/null.
+ProcessUsage run_converter(const std::string& song, const std::string& kit) {
   ProcessUsage usage;
-  const std::string song = name + ".sng", kit = name + ".smp";
   const std::string directory = song_directory().path().string();
   char* argv[] = {const_cast<char*>(CONVZBL_BINARY), const_cast<char*>(song.c_str()),
                   const_cast<char*>(kit.c_str()), nullptr};
@@ -114,13 +127,15 @@ ProcessUsage run_converter(const std::string& name) {
   return usage;
 }
 
-void WholeProcess(benchmark::State& state) {
+void run_whole_process(benchmark::State& state, bool edited) {
   const uint32_t ticks = uint32_t(state.range(0));
   const std::string name = song_file(ticks);
   const uint32_t song_ticks = cycling_positions_for(ticks) * kBusyTicksPerPosition;
   ProcessUsage last;
+  int edit = 0;
   for (auto _ : state) {
-    last = run_converter(name);
+    const std::string song = edited ? edited_song(ticks, edit++) : name + ".sng";
+    last = run_converter(song, name + ".smp");
     if (!last.exited_ok) {
       state.SkipWithError("convzbl did not convert the song");
       return;
@@ -136,17 +151,28 @@ void WholeProcess(benchmark::State& state) {
   state.counters["bytes_per_tick"] = double(last.peak_kib) * 1024.0 / song_ticks;
   state.counters["faults"] = double(last.minor_faults);
 }
-BENCHMARK(WholeProcess)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(35000)
-    ->Arg(100000)
-    ->Arg(261120)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+
+void WholeProcess(benchmark::State& state) {
+  run_whole_process(state, false);
+}
+void WholeProcessEdited(benchmark::State& state) {
+  run_whole_process(state, true);
+}
+
+void lengths(benchmark::internal::Benchmark* bench) {
+  bench->Arg(1000)
+      ->Arg(10000)
+      ->Arg(35000)
+      ->Arg(100000)
+      ->Arg(261120)
+      ->UseManualTime()
+      ->Iterations(1)
+      ->Repetitions(7)
+      ->ReportAggregatesOnly(true)
+      ->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(WholeProcess)->Apply(lengths);
+BENCHMARK(WholeProcessEdited)->Apply(lengths);
 
 }  // namespace
 }  // namespace convzbl
