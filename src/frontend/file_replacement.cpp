@@ -67,10 +67,6 @@ bool create_temporary(FileSystem& fs, Replacement& file) {
   return false;
 }
 
-}  // namespace
-
-namespace {
-
 // The name really written, and whether it may be replaced.
 bool find_target(FileSystem& fs, const std::string& name, Replacement& file, FileInfo& info) {
   file.path = name;
@@ -93,6 +89,12 @@ bool write_temporary(FileSystem& fs, std::span<const uint8_t> bytes, Replacement
   return true;
 }
 
+// Marks a regular target that holds the bytes already as one to leave in place.
+bool held_already(FileSystem& fs, std::span<const uint8_t> bytes, Replacement& file) {
+  file.unchanged = file.replacing && fs.holds(file.path, bytes);
+  return file.unchanged;
+}
+
 }  // namespace
 
 bool open_replacement(FileSystem& fs, const std::string& name, Replacement& file) {
@@ -103,23 +105,16 @@ bool open_replacement(FileSystem& fs, const std::string& name, Replacement& file
 
 bool fill_replacement(FileSystem& fs, std::span<const uint8_t> bytes, Replacement& file) {
   if (file.direct) return true;
-  if (file.replacing && fs.holds(file.path, bytes)) {
-    file.unchanged = true;
-    discard_replacement(fs, file);
-    return true;
-  }
-  return write_temporary(fs, bytes, file);
+  if (!held_already(fs, bytes, file)) return write_temporary(fs, bytes, file);
+  discard_replacement(fs, file);
+  return true;
 }
 
 bool prepare_replacement(FileSystem& fs, const std::string& name, std::span<const uint8_t> bytes,
                          Replacement& file) {
   FileInfo info;
   if (!find_target(fs, name, file, info)) return false;
-  if (file.direct) return true;
-  if (file.replacing && fs.holds(file.path, bytes)) {
-    file.unchanged = true;
-    return true;
-  }
+  if (file.direct || held_already(fs, bytes, file)) return true;
   return make_temporary(fs, info, file) && write_temporary(fs, bytes, file);
 }
 
