@@ -52,7 +52,7 @@ class SystemFileSystem final : public FileSystem {
   bool writable(const std::string& path) override { return ::access(path.c_str(), W_OK) == 0; }
 
   bool holds(const std::string& path, std::span<const uint8_t> bytes) override {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info;
     bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
