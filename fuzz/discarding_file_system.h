@@ -11,6 +11,8 @@ class DiscardingFileSystem final : public FileSystem {
   FileInfo inspect(const std::string&) override { return {}; }
   bool read_link(const std::string&, std::string&) override { return false; }
   bool writable(const std::string&) override { return true; }
+  bool holds(const std::string&, std::span<const uint8_t>) override { return false; }
+  bool touch(const std::string&) override { return true; }
   int create_new(const std::string&) override { return kDescriptor; }
   int open_truncated(const std::string&) override { return kDescriptor; }
   long write(int, const uint8_t*, std::size_t size) override { return static_cast<long>(size); }
