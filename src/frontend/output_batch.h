@@ -12,7 +12,8 @@
 // message "Error writing file!". As the temporaries of later files exist while earlier files
 // are renamed, a nearly full disk may fail at an earlier file than one at a time would.
 // Later files may also be made ready (written and flushed) ahead of earlier ones, as
-// ReadyFiles below; they still take their places after them.
+// ReadyFiles below; they still take their places after them. A file that holds its bytes
+// already takes no step but the setting of its times, in its turn (file_replacement.h).
 
 #include <cstddef>
 #include <cstdint>
