@@ -15,6 +15,7 @@
 #include "frontend/file_io.h"
 #include "frontend/output_batch.h"
 #include "frontend/sample_export.h"
+#include "output/song_module.h"
 #include "song/kit_parser.h"
 #include "song/song_parser.h"
 
@@ -70,6 +71,11 @@ int run(Conversion& conversion) {
     status = run_conversion(conversion, make_samples_ready);
     if (status.is_ok()) status = add_output_file(output_name, conversion.output, files);
     if (!status.is_ok()) return fail(status);
+    // The module is still written, as it always was, but a build that converts without
+    // checking must hear that it cannot play.
+    if (conversion.song_data_bytes > kSongDataReach) {
+      print_diagnostic("convzbl", "warning: " + song_data_past_reach(conversion.song_data_bytes));
+    }
   }
   const FileWritten okido = [](std::size_t) { print_line("Okido!"); };
   if (ready_samples) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Converts the demo song and the benchmark songs under the option sets the tests and benchmarks
-# use and prints a SHA-256 sum of everything each run gave (its messages and exit status, the
-# module, the sample files), one line a run. Two builds wrote the same output when their
-# lists are equal:
+# use and prints a SHA-256 sum of everything each run gave (its messages on both streams, its
+# exit status, the module, the sample files), one line a run. Two builds wrote the same
+# output when their lists are equal:
 #   tools/module_checksums.sh build/default > before.txt   (and later after.txt; diff them)
 set -euo pipefail
 build=$(cd "${1:-build/default}" && pwd)
@@ -18,7 +18,7 @@ run() {  # song kit options...
   rm -rf "$dir" && mkdir -p "$dir"
   cp "$work/songs/$song" "$work/songs/$kit" "$dir/"
   local status=0
-  (cd "$dir" && "$build/convzbl" "$song" "$kit" "$@" >stdout.txt) || status=$?
+  (cd "$dir" && "$build/convzbl" "$song" "$kit" "$@" >stdout.txt 2>stderr.txt) || status=$?
   echo "$status" >"$dir/status.txt"
   rm "$dir/$song" "$dir/$kit"
   local sum

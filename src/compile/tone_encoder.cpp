@@ -60,14 +60,21 @@ Status too_long(const Segment& segment) {
                       " bytes");
 }
 
-// Whether the tone sounds somewhere in the segment that ends just before `first`. Where it
-// does not, that segment carried no periods, so the replay routine still holds an older one.
-bool previous_segment_heard_tone(const SnapshotTables& ticks, int k, uint32_t first) {
+int32_t logged_period(const SnapshotTables& ticks, int k, uint32_t t) {
+  const uint8_t* regs = ticks.psg_registers_log.at(t).bank[0];
+  return regs[2 * k] + 256 * regs[2 * k + 1];
+}
+
+// The period the replay routine holds when the segment starting at `first` begins. A segment
+// with tone carries every change of its period, one without tone carries none, so this is the
+// period on which the channel's last segment with tone ended, or 0 before its first one.
+int32_t held_period_before(const SnapshotTables& ticks, int k, uint32_t first) {
+  uint32_t segment_end = first - 1;
   for (uint32_t t = first; t-- > 0;) {
-    if (ticks.psg_channel_log.at(t, k).mixer_mode & 1) return true;
-    if (ticks.position_start_log.at(t) || tone_cut(ticks, k, t)) return false;
+    if (ticks.psg_channel_log.at(t, k).mixer_mode & 1) return logged_period(ticks, k, segment_end);
+    if (ticks.position_start_log.at(t) || tone_cut(ticks, k, t)) segment_end = t - 1;
   }
-  return true;  // the song's first segment: the routine starts from period 0, as the deltas do
+  return 0;
 }
 
 }  // namespace
@@ -115,9 +122,11 @@ Status encode_tone_segment(const SnapshotTables& ticks, const ToneDeltas& deltas
   for (int32_t i = 0; i < length && !tone_heard; ++i) {
     tone_heard = (ticks.psg_channel_log.at(first + i, k).mixer_mode & 1) != 0;
   }
-  // Period changes during a silent-tone segment were not written, so the first tick here
-  // gives the whole period rather than a change from one the routine never received.
-  const bool period_known = !tone_heard || previous_segment_heard_tone(ticks, k, first);
+  // The deltas start from the period of the tick before. Where segments without tone moved
+  // that period without writing it, the first tick gives the whole period instead.
+  const bool period_known =
+      !tone_heard || first == 0 ||
+      held_period_before(ticks, k, first) == logged_period(ticks, k, first - 1);
   std::array<uint8_t, kSegmentTickLimit> items;
   for (int32_t i = 0; i < length; ++i) {
     const uint32_t t = first + i;

@@ -8,6 +8,7 @@
 
 #include "decode/module_decoder.h"
 #include "decode/wave_list_player.h"
+#include "output/song_module.h"
 #include "replay/replay_clock.h"
 #include "replay/snapshot_tables.h"
 
@@ -107,9 +108,8 @@ Status decode_song_module(const ModuleImage& image, const SampleFiles& samples, 
   const ModuleMemory data(image, position_label.file);
   // Fifteen bits of a reference tell apart 32 KiB of addresses; past that, a reference names
   // two places of the data and the routine cannot know which.
-  if (data.file().bytes.size() > 0x8000) {
-    return Status::fail("Song data takes " + std::to_string(data.file().bytes.size()) +
-                        " bytes, more than the 32768 that two-byte references reach");
+  if (int64_t(data.file().bytes.size()) > kSongDataReach) {
+    return Status::fail(song_data_past_reach(int64_t(data.file().bytes.size())));
   }
   const ModuleMemory wave_memory(image, waves_label.file);
 

@@ -8,4 +8,7 @@ namespace convzbl {
 
 void print_line(std::string_view line);
 
+// A diagnostic for the user on standard error, after the program's name: "convzbl: LINE".
+void print_diagnostic(std::string_view program, std::string_view line);
+
 }  // namespace convzbl

@@ -34,6 +34,7 @@ struct Conversion {
   int32_t scc_effect_count = 0;  // sound-effect mode: effects stored as parts of scc
   int32_t psg_effect_count = 0;  // sound-effect mode: effects stored as parts of tone
   OutputBuffer output;
+  int64_t song_data_bytes = 0;  // song mode: the module's .sd file, once it is written
 };
 
 }  // namespace convzbl

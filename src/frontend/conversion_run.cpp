@@ -203,6 +203,7 @@ Status run_song_mode(Conversion& c, const SamplesKnown& samples_known) {
                                c.positions,   start_position, restart_position,   c.scc, c.tone,
                                c.noise,       c.envelope};
   write_song_module(module, c.output);
+  c.song_data_bytes = song_data_bytes(module);
   return Status::ok();
 }
 

@@ -123,6 +123,22 @@ void write_data_sections(const SongModuleInput& in, OutputBuffer& out) {
 
 }  // namespace
 
+int64_t song_data_bytes(const SongModuleInput& in) {
+  // A position is a word of its length and fifteen list references; the table ends with a
+  // zero word and the loop reference.
+  const int64_t position_table = int64_t(in.positions.pn) * 16 * 2 + 4;
+  return position_table + pattern_list_bytes(in.scc) + part_bytes(in.scc, StreamKind::scc) +
+         wave_list_bytes(in.waves) + pattern_list_bytes(in.tone) +
+         part_bytes(in.tone, StreamKind::tone) + pattern_list_bytes(in.noise) +
+         part_bytes(in.noise, StreamKind::noise) + pattern_list_bytes(in.envelope) +
+         part_bytes(in.envelope, StreamKind::envelope);
+}
+
+std::string song_data_past_reach(int64_t bytes) {
+  return "Song data takes " + std::to_string(bytes) + " bytes, more than the " +
+         std::to_string(kSongDataReach) + " that two-byte references reach";
+}
+
 std::string_view module_base_name(std::string_view song_file) {
   const std::size_t slash = song_file.rfind('\\');
   std::string_view name = slash == std::string_view::npos ? song_file : song_file.substr(slash + 1);

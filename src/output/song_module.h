@@ -36,6 +36,14 @@ struct SongModuleInput {
 // Appends the whole module; the buffer marks itself overflowed if it runs full.
 void write_song_module(const SongModuleInput& in, OutputBuffer& out);
 
+// The bytes of the song data (the .sd file) that write_song_module describes. The replay
+// routine's two-byte references reach only kSongDataReach of them.
+int64_t song_data_bytes(const SongModuleInput& in);
+constexpr int64_t kSongDataReach = 0x8000;
+
+// What a user is told of song data past that reach.
+std::string song_data_past_reach(int64_t bytes);
+
 // The part of the song file name after its last backslash, up to its first "." after that.
 std::string_view module_base_name(std::string_view song_file);
 

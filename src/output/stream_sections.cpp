@@ -217,4 +217,31 @@ void write_wave_lists(const WaveTables& waves, OutputBuffer& out) {
   }
 }
 
+int64_t pattern_list_bytes(const StreamTables& stream) {
+  int64_t bytes = 0;
+  for (int32_t list = 0; list < stream.list_count; ++list) {
+    if (stream.list_same[list] == list) bytes += stream.list_length[list];
+  }
+  return bytes;
+}
+
+// A written part ends with a zero byte, or with the two bytes of its jump into a shared tail.
+int64_t part_bytes(const StreamTables& stream, StreamKind kind) {
+  int64_t bytes = 0;
+  for (int32_t part = 0; part < stream.segment_count; ++part) {
+    if (!is_written(stream, part)) continue;
+    const bool shares = kind != StreamKind::noise && stream.share_flag[part];
+    bytes += (shares ? own_byte_count(stream, part) + 2 : stream.part_length[part] + 1);
+  }
+  return bytes;
+}
+
+int64_t wave_list_bytes(const WaveTables& waves) {
+  int64_t bytes = 0;
+  for (int32_t list = 0; list < waves.wave_list_count; ++list) {
+    if (waves.wave_list_same[list] == list) bytes += waves.wave_list_length[list];
+  }
+  return bytes;
+}
+
 }  // namespace convzbl

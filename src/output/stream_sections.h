@@ -2,6 +2,8 @@
 // The data sections of a song module that come from the compiled streams: pattern lists,
 // parts with their entry labels, and the SCC wave lists.
 
+#include <cstdint>
+
 #include "compile/stream_tables.h"
 #include "compile/waves/wave_tables.h"
 #include "output/code_tokens.h"
@@ -24,5 +26,10 @@ void write_parts(const StreamTables& stream, StreamKind kind, OutputBuffer& out)
 
 // Every wave list that is its own first copy, 16 bytes to a line.
 void write_wave_lists(const WaveTables& waves, OutputBuffer& out);
+
+// The bytes each writer above puts into the assembled module.
+int64_t pattern_list_bytes(const StreamTables& stream);
+int64_t part_bytes(const StreamTables& stream, StreamKind kind);
+int64_t wave_list_bytes(const WaveTables& waves);
 
 }  // namespace convzbl

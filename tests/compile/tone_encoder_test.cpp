@@ -124,6 +124,53 @@ TEST(ToneEncoder, PeriodAndVolumeStepsBecomeDeltaCodes) {
   }
 }
 
+// A segment with tone after segments without it: the routine still holds the period on which
+// the last segment with tone ended (0 before the first), while the deltas start from the
+// period of the tick before. Only where the two differ does the segment begin with a full code.
+TEST(ToneEncoder, ToneAfterSegmentsWithoutToneStartsFromThePeriodTheRoutineHolds) {
+  struct Tick {
+    uint32_t mode;
+    int32_t period;
+    bool cut;  // a slide starts a segment here
+  };
+  struct Case {
+    const char* name;
+    std::vector<Tick> ticks;  // the last tick is the one segment encoded
+    Bytes expected;
+  };
+  // 8Eh: the mixer switches the tone back on; 22h 01h: a delta of +1; 26h 21h 08h: full code.
+  const std::vector<Case> cases = {
+      {"period moved while without tone",
+       {{1, 0x200, true}, {2, 0x210, true}, {2, 0x220, false}, {1, 0x221, true}},
+       {0x8E, 0x26, 0x21, 0x08}},
+      {"period held while without tone",
+       {{1, 0x220, true}, {2, 0x220, true}, {1, 0x221, true}},
+       {0x8E, 0x22, 0x01}},
+      {"several segments without tone, the period back where it was",
+       {{1, 0x220, true}, {2, 0x300, true}, {2, 0x220, true}, {1, 0x221, true}},
+       {0x8E, 0x22, 0x01}},
+      {"tone switched off inside its segment still carries the period",
+       {{1, 0x200, true}, {2, 0x220, false}, {2, 0x220, true}, {1, 0x221, true}},
+       {0x8E, 0x22, 0x01}},
+      {"no earlier segment with tone, period 0",
+       {{2, 0, true}, {2, 0, false}, {1, 1, true}},
+       {0x8E, 0x22, 0x01}},
+      {"no earlier segment with tone, period not 0",
+       {{2, 0x220, true}, {2, 0x220, false}, {1, 0x221, true}},
+       {0x8E, 0x26, 0x21, 0x08}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint32_t n = uint32_t(c.ticks.size());
+    PsgTicks p(n);
+    for (uint32_t t = 0; t < n; ++t) {
+      p.play(0, t, t + 1, 80, c.ticks[t].mode, c.ticks[t].period, 8);
+      p.flags(t, 0).slide_set = c.ticks[t].cut;
+    }
+    EXPECT_EQ(encode(p, 0, int32_t(n - 1), 1), c.expected);
+  }
+}
+
 TEST(ToneEncoder, RepeatRunOver255ContinuesWithTheNextRepeatedCode) {
   PsgTicks p(301);
   p.play(0, 0, 1, 80, 1, 0x800, 8);

@@ -9,6 +9,7 @@
 
 #include "support/bench_songs.h"
 #include "support/demo_song.h"
+#include "support/first_light_song.h"
 #include "support/kit_builder.h"
 #include "support/run_program.h"
 #include "support/song_builder.h"
@@ -202,6 +203,7 @@ TEST_F(Program, ConvertedSongIsWrittenNextToTheSongFile) {
   ProgramRun result = run({"tune.abc"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, kBanner + "Okido!\n");
+  EXPECT_EQ(result.errors, "");
   EXPECT_TRUE(exists("tune.abc.i"));
 
   // A kit with a wrong magic is no error: the song is still converted.
@@ -217,6 +219,24 @@ TEST_F(Program, ConvertedSongIsWrittenNextToTheSongFile) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, kBanner + "Okido!\n");
   EXPECT_TRUE(exists("tune.abc.i"));
+}
+
+// Song data past what two-byte references reach cannot play; the module is written as before,
+// and standard error says why it will not play.
+TEST_F(Program, SongDataPastTheReachOfReferencesIsReportedOnStandardError) {
+  write("busy.sng", build_song(busy_song(50)));
+  write("busy.smp", build_kit(first_light_kit()));
+  const ProgramRun result = run({"busy.sng", "busy.smp"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, kBanner + "Okido!\nOkido!\nOkido!\n");
+  EXPECT_TRUE(exists("busy.sng.i"));
+  const std::string prefix = "convzbl: warning: Song data takes ";
+  const std::string suffix = " bytes, more than the 32768 that two-byte references reach\n";
+  ASSERT_EQ(result.errors.rfind(prefix, 0), 0u) << result.errors;
+  ASSERT_GT(result.errors.size(), prefix.size() + suffix.size());
+  EXPECT_EQ(result.errors.substr(result.errors.size() - suffix.size()), suffix);
+  const int bytes = std::stoi(result.errors.substr(prefix.size()));
+  EXPECT_GT(bytes, 32768);
 }
 
 TEST_F(Program, OutputThatCannotBeCreatedIsAnError) {

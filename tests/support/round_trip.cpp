@@ -38,6 +38,15 @@ namespace convzbl::testing {
   CheckOutcome& outcome = outcome_out != nullptr ? *outcome_out : local;
   status = check_module(c, text, samples, outcome);
   if (!status.is_ok()) return ::testing::AssertionFailure() << "decoding: " << status.message();
+  // The converter counts its song data itself, to warn when references cannot reach it all.
+  const ModuleLabel* position = outcome.image.find_label("position");
+  if (written == nullptr && position != nullptr) {
+    const std::size_t assembled = outcome.image.files[std::size_t(position->file)].bytes.size();
+    if (int64_t(assembled) != c.song_data_bytes) {
+      return ::testing::AssertionFailure() << "song data counted as " << c.song_data_bytes
+                                           << " bytes, assembled as " << assembled;
+    }
+  }
   if (outcome.difference) {
     return ::testing::AssertionFailure() << describe(*outcome.difference);
   }
