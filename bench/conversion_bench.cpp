@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "compile/envelope_stream.h"
 #include "compile/noise_stream.h"
 #include "compile/part_dictionary.h"
@@ -24,24 +25,25 @@
 #include "compile/tone_stream.h"
 #include "compile/volume_reduction.h"
 #include "compile/waves/wave_collection.h"
-#include "frontend/command_line.h"
-#include "frontend/conversion.h"
-#include "frontend/conversion_run.h"
-#include "frontend/used_samples.h"
+#include "conversion/conversion.h"
+#include "conversion/conversion_run.h"
+#include "conversion/used_samples.h"
+#include "demos/first_light_song.h"
+#include "demos/kit_builder.h"
+#include "demos/song_builder.h"
 #include "output/song_module.h"
 #include "output/trace_report.h"
 #include "replay/replay.h"
 #include "song/kit_parser.h"
 #include "song/song_parser.h"
 #include "support/bench_songs.h"
-#include "support/first_light_song.h"
-#include "support/kit_builder.h"
-#include "support/song_builder.h"
 
 namespace convzbl {
 namespace {
 
+using namespace convzbl;
 using namespace convzbl::testing;
+using namespace convzbl::demos;
 
 struct SongFiles {
   SongFiles(int song_positions, const SongDescription& description, uint32_t position_ticks)

@@ -6,8 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "decode/vgm_writer.h"
-#include "decode/wav_writer.h"
+#include "export/vgm_writer.h"
+#include "export/wav_writer.h"
 #include "support/frame_script.h"
 
 namespace convzbl {

@@ -27,16 +27,18 @@
 #include <map>
 #include <string>
 
+#include "demos/demo_song.h"
+#include "demos/kit_builder.h"
+#include "demos/song_builder.h"
 #include "support/bench_songs.h"
-#include "support/demo_song.h"
-#include "support/kit_builder.h"
-#include "support/song_builder.h"
 #include "support/temp_dir.h"
 
 namespace convzbl {
 namespace {
 
+using namespace convzbl;
 using namespace convzbl::testing;
+using namespace convzbl::demos;
 
 // The songs are written once, each into a directory of its own beside the kit.
 const TempDir& song_directory() {

@@ -6,6 +6,9 @@
 
 #include <memory>
 
+#include "demos/first_light_song.h"
+#include "demos/kit_builder.h"
+#include "demos/song_builder.h"
 #include "replay/replay.h"
 #include "replay/snapshot_tables.h"
 #include "song/kit_parser.h"
@@ -14,14 +17,13 @@
 #include "song/song_model.h"
 #include "song/song_parser.h"
 #include "support/bench_songs.h"
-#include "support/first_light_song.h"
-#include "support/kit_builder.h"
-#include "support/song_builder.h"
 
 namespace {
 
 using namespace convzbl;
+using namespace convzbl;
 using namespace convzbl::testing;
+using namespace convzbl::demos;
 
 // Events in every row of every driven column, and looping macros of every kind, so each
 // tick runs every decoder and macro step. Positions 0-254 play pattern 0; position 255

@@ -7,12 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "frontend/command_line.h"
-#include "frontend/conversion.h"
-#include "frontend/conversion_run.h"
-#include "frontend/file_io.h"
-#include "frontend/output_batch.h"
-#include "frontend/sample_export.h"
+#include "cli/command_line.h"
+#include "conversion/conversion.h"
+#include "conversion/conversion_run.h"
+#include "conversion/file_names.h"
+#include "conversion/sample_export.h"
+#include "files/file_io.h"
+#include "files/output_batch.h"
 #include "fuzz/discarding_file_system.h"
 #include "fuzz/fuzz_input.h"
 #include "song/kit_parser.h"

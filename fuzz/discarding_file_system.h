@@ -2,7 +2,7 @@
 // A file system that accepts every file and keeps nothing, so a fuzzed conversion runs the
 // whole writing path (the output batch, the sample files) without touching the disk.
 
-#include "frontend/file_system.h"
+#include "files/file_system.h"
 
 namespace convzbl::fuzzing {
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "decode/module_decoder.h"
-#include "decode/module_text_parser.h"
+#include "check/module_decoder.h"
+#include "check/module_text_parser.h"
 
 using namespace convzbl;
 

@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+#include "cli/console.h"
 #include "common/short_run_settings.h"
-#include "frontend/command_line.h"
-#include "frontend/console.h"
-#include "frontend/conversion.h"
-#include "frontend/conversion_run.h"
-#include "frontend/file_io.h"
-#include "frontend/output_batch.h"
-#include "frontend/sample_export.h"
+#include "conversion/conversion.h"
+#include "conversion/conversion_run.h"
+#include "conversion/file_names.h"
+#include "conversion/sample_export.h"
+#include "files/file_io.h"
+#include "files/output_batch.h"
 #include "output/song_module.h"
 #include "song/kit_parser.h"
 #include "song/song_parser.h"

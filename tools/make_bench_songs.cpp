@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "demos/first_light_song.h"
+#include "demos/song_files.h"
 #include "support/bench_songs.h"
-#include "support/first_light_song.h"
-#include "support/song_files.h"
 
 int main(int argc, char** argv) {
+  using namespace convzbl;
   using namespace convzbl::testing;
+  using namespace convzbl::demos;
   if (argc < 2) {
     std::printf("Usage: make_bench_songs <directory> [ticks...]\n");
     return 1;

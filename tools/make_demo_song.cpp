@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "support/demo_effects.h"
-#include "support/demo_song.h"
-#include "support/song_files.h"
+#include "demos/demo_effects.h"
+#include "demos/demo_song.h"
+#include "demos/song_files.h"
 
 int main(int argc, char** argv) {
-  using namespace convzbl::testing;
+  using namespace convzbl::demos;
   if (argc != 2) {
     std::printf("Usage: make_demo_song <directory>\n");
     return 1;

@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "frontend/command_line.h"
-#include "frontend/conversion.h"
-#include "frontend/conversion_run.h"
+#include "cli/command_line.h"
+#include "conversion/conversion.h"
+#include "conversion/conversion_run.h"
+#include "demos/demo_song.h"
+#include "demos/kit_builder.h"
+#include "demos/song_builder.h"
+#include "demos/song_files.h"
 #include "fuzz/fuzz_input.h"
 #include "song/kit_parser.h"
 #include "song/song_parser.h"
-#include "support/demo_song.h"
-#include "support/kit_builder.h"
-#include "support/song_builder.h"
-#include "support/song_files.h"
 
 namespace {
 
-using namespace convzbl::testing;
+using namespace convzbl::demos;
 using namespace convzbl::fuzzing;
 
 // Two positions with an SCC note, a PSG note with an instrument, noise and a sample start.
@@ -95,19 +95,20 @@ int main(int argc, char** argv) {
   five_byte_records.positions = {0, 2, 1};
   five_byte_records.stop_position = 2;
 
-  std::string error = write_song_files(root + "/song_parser", {{"demo.sng", demo},
-                                                               {"small.sng", small},
-                                                               {"records.sng", build_song(five_byte_records)},
-                                                               {"empty.sng", build_song({})}});
+  std::string error =
+      write_song_files(root + "/song_parser", {{"demo.sng", demo},
+                                               {"small.sng", small},
+                                               {"records.sng", build_song(five_byte_records)},
+                                               {"empty.sng", build_song({})}});
   if (error.empty()) {
     error = write_song_files(root + "/kit_parser",
                              {{"demo.smp", demo_samples}, {"small.smp", small_samples}});
   }
   if (error.empty()) {
     const FuzzOptions plain{kWithKit};
-    const FuzzOptions every_song_option{kWithKit | kHalve | kExportAll | kWavesAhead | kReorder |
-                                            kTrace | kReduce,
-                                        0x0002, 0x0001, 0x8000, 0x51};
+    const FuzzOptions every_song_option{
+        kWithKit | kHalve | kExportAll | kWavesAhead | kReorder | kTrace | kReduce, 0x0002, 0x0001,
+        0x8000, 0x51};
     const FuzzOptions effects{kWithKit | kEffects | kTrace, 0, 0x0001};
     error = write_song_files(
         root + "/conversion",

@@ -6,18 +6,20 @@
 #include <utility>
 #include <vector>
 
+#include "demos/demo_song.h"
+#include "demos/first_light_song.h"
+#include "demos/kit_builder.h"
+#include "demos/song_builder.h"
 #include "output/module_labels.h"
-#include "support/demo_song.h"
-#include "support/first_light_song.h"
-#include "support/kit_builder.h"
 #include "support/run_program.h"
-#include "support/song_builder.h"
 #include "support/temp_dir.h"
 
 namespace convzbl {
 namespace {
 
 using namespace convzbl::testing;
+
+using namespace convzbl::demos;
 
 const std::string kRule = ";" + std::string(120, '-') + "\r\n";
 

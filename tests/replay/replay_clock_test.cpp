@@ -5,6 +5,8 @@
 #include "replay/replay_run.h"
 
 namespace convzbl::testing {
+
+using namespace convzbl::demos;
 namespace {
 
 // Four rows with a tone note on each: the ticks that take the notes are the rows' first ticks.

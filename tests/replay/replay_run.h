@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "demos/song_builder.h"
 #include "replay/record_history.h"
 #include "replay/replay.h"
 #include "replay/snapshot_tables.h"
@@ -14,9 +15,10 @@
 #include "song/sample_kit.h"
 #include "song/song_model.h"
 #include "song/song_parser.h"
-#include "support/song_builder.h"
 
 namespace convzbl::testing {
+
+using namespace convzbl::demos;
 
 // Columns of the driven PSG side.
 constexpr int kToneColumn = 5;  // channel A; B and C follow

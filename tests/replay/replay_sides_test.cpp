@@ -11,12 +11,14 @@
 #include <optional>
 #include <vector>
 
+#include "demos/demo_song.h"
 #include "replay/replay.h"
 #include "replay/scc/scc_replay_run.h"
 #include "support/bench_songs.h"
-#include "support/demo_song.h"
 
 namespace convzbl::testing {
+
+using namespace convzbl::demos;
 namespace {
 
 struct Replayed {

@@ -6,13 +6,15 @@
 #include <fstream>
 #include <memory>
 
+#include "demos/demo_song.h"
 #include "replay/replay_run.h"
 #include "support/allocation_counter.h"
 #include "support/bench_songs.h"
-#include "support/demo_song.h"
 #include "support/song_fixture.h"
 
 namespace convzbl::testing {
+
+using namespace convzbl::demos;
 namespace {
 
 // Every logged value equals the field of the live record it was taken from, tick by tick, on

@@ -5,6 +5,8 @@
 #include "replay/replay_run.h"
 
 namespace convzbl::testing {
+
+using namespace convzbl::demos;
 namespace {
 
 // Note events on tone channel A: the ticks that take a note show when events fire.

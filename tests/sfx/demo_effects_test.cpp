@@ -1,7 +1,7 @@
 // The bundled sound-effect demo: which position gives an effect on which chip, how long each
 // lasts once trailing silence is cut, and its module.
 
-#include "support/demo_effects.h"
+#include "demos/demo_effects.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "compile/position_split.h"
-#include "frontend/conversion.h"
+#include "conversion/conversion.h"
 #include "replay/replay.h"
 #include "sfx/effect_selection.h"
 #include "support/converted_module.h"
@@ -22,6 +22,8 @@ namespace convzbl {
 namespace {
 
 using namespace convzbl::testing;
+
+using namespace convzbl::demos;
 
 using Effects = std::vector<std::pair<int, int>>;  // position, ticks
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "compile/position_split.h"
-#include "frontend/conversion.h"
+#include "conversion/conversion.h"
 #include "output/buffer_text.h"
 #include "replay/replay.h"
 #include "sfx/sfx_compiler.h"
@@ -17,6 +17,8 @@ namespace convzbl {
 namespace {
 
 using namespace convzbl::testing;
+
+using namespace convzbl::demos;
 
 // Position 0: an SCC effect on channel 4 (note 49, volume 15) with a marker note on SCC
 // channel 3 in its third tick. Position 1: the SCC note is cut and a PSG effect plays on

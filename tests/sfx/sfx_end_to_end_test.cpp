@@ -8,16 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "support/kit_builder.h"
+#include "demos/kit_builder.h"
+#include "demos/song_builder.h"
 #include "support/round_trip.h"
 #include "support/run_program.h"
-#include "support/song_builder.h"
 #include "support/temp_dir.h"
 
 namespace convzbl {
 namespace {
 
 using namespace convzbl::testing;
+
+using namespace convzbl::demos;
 
 const std::string kBanner = "Zembrel SCC+ song converter - v0.55\n";
 const std::string kRule = ";" + std::string(120, '-') + "\r\n";

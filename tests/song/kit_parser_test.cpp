@@ -5,13 +5,13 @@
 
 #include <algorithm>
 
-#include "support/kit_builder.h"
+#include "demos/kit_builder.h"
 
 namespace convzbl {
 namespace {
 
 using ::testing::HasSubstr;
-using namespace convzbl::testing;
+using namespace convzbl::demos;
 
 TEST(KitParser, LengthBit16SitsInBit7OfByte3) {
   KitDescription description;

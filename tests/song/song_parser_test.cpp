@@ -5,14 +5,15 @@
 
 #include <memory>
 
+#include "demos/song_builder.h"
 #include "support/allocation_counter.h"
-#include "support/song_builder.h"
 
 namespace convzbl {
 namespace {
 
 using ::testing::HasSubstr;
 using namespace convzbl::testing;
+using namespace convzbl::demos;
 
 struct Parsed {
   std::unique_ptr<SongModel> song = std::make_unique<SongModel>();

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <random>
 
-#include "support/first_light_song.h"
+#include "demos/first_light_song.h"
 
 namespace convzbl::testing {
+
+using namespace convzbl::demos;
 namespace {
 
 constexpr int kPositions = kBusyPositions;

@@ -14,9 +14,11 @@
 
 #include <cstdint>
 
-#include "support/song_builder.h"
+#include "demos/song_builder.h"
 
 namespace convzbl::testing {
+
+using namespace convzbl::demos;
 
 constexpr int kBusyPositions = 256;
 // The trace report takes 161 bytes a tick: 90 positions of it still fit the output buffer.

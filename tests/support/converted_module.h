@@ -13,13 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "support/kit_builder.h"
+#include "demos/kit_builder.h"
+#include "demos/song_builder.h"
 #include "support/round_trip.h"
 #include "support/run_program.h"
-#include "support/song_builder.h"
 #include "support/temp_dir.h"
 
 namespace convzbl::testing {
+
+using namespace convzbl::demos;
 
 inline std::string converted(const SongDescription& song, const std::string& file_name,
                              const std::vector<std::string>& options = {},

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/file_system.h"
+#include "files/file_system.h"
 
 namespace convzbl::testing {
 

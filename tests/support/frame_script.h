@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "decode/chip_frames.h"
+#include "check/chip_frames.h"
 
 namespace convzbl::testing {
 

@@ -6,6 +6,8 @@
 
 namespace convzbl::testing {
 
+using namespace convzbl::demos;
+
 namespace {
 
 class Dice {

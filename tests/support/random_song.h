@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "support/kit_builder.h"
-#include "support/song_builder.h"
+#include "demos/kit_builder.h"
+#include "demos/song_builder.h"
 
 namespace convzbl::testing {
+
+using namespace convzbl::demos;
 
 enum class RandomSongMode { song, effects };
 

@@ -2,14 +2,17 @@
 
 #include <memory>
 
-#include "frontend/check_run.h"
-#include "frontend/command_line.h"
-#include "frontend/conversion_run.h"
-#include "frontend/sample_export.h"
+#include "cli/check_run.h"
+#include "cli/command_line.h"
+#include "conversion/conversion_run.h"
+#include "conversion/file_names.h"
+#include "conversion/sample_export.h"
 #include "song/kit_parser.h"
 #include "song/song_parser.h"
 
 namespace convzbl::testing {
+
+using namespace convzbl::demos;
 
 ::testing::AssertionResult plays_as_song(const SongDescription& song, const KitDescription* kit,
                                          const std::vector<std::string>& args,

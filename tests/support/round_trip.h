@@ -14,13 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "decode/module_decoder.h"
-#include "frontend/check_run.h"
-#include "support/kit_builder.h"
-#include "support/song_builder.h"
+#include "check/module_decoder.h"
+#include "cli/check_run.h"
+#include "demos/kit_builder.h"
+#include "demos/song_builder.h"
 #include "support/temp_dir.h"
 
 namespace convzbl::testing {
+
+using namespace convzbl::demos;
 
 struct WrittenModule {
   std::string text;

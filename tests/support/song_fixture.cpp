@@ -5,6 +5,8 @@
 
 namespace convzbl::testing {
 
+using namespace convzbl::demos;
+
 ::testing::AssertionResult parse_into(const SongDescription& description, SongModel& song) {
   const Bytes file = build_song(description);
   SongVerdict verdict = SongVerdict::rejected;

@@ -13,12 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include "demos/kit_builder.h"
+#include "demos/song_builder.h"
 #include "song/sample_kit.h"
 #include "song/song_model.h"
-#include "support/kit_builder.h"
-#include "support/song_builder.h"
 
 namespace convzbl::testing {
+
+using namespace convzbl::demos;
 
 ::testing::AssertionResult parse_into(const SongDescription& description, SongModel& song);
 ::testing::AssertionResult parse_kit_into(const KitDescription& description, SampleKit& kit);

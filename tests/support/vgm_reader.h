@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "decode/chip_frames.h"
+#include "check/chip_frames.h"
 
 namespace convzbl::testing {
 

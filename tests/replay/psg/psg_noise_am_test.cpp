@@ -4,6 +4,8 @@
 #include "replay/replay_run.h"
 
 namespace convzbl::testing {
+
+using namespace convzbl::demos;
 namespace {
 
 constexpr uint8_t kMacroField = 0x80, kValueField = 0x40, kLowField = 0x20;

@@ -6,6 +6,8 @@
 #include "replay/replay_run.h"
 
 namespace convzbl::testing {
+
+using namespace convzbl::demos;
 namespace {
 
 uint32_t tone_period_of(int n) {

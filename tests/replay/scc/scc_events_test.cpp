@@ -5,6 +5,8 @@
 #include "replay/scc/scc_replay_run.h"
 
 namespace convzbl::testing {
+
+using namespace convzbl::demos;
 namespace {
 
 // An instrument whose wave macro loads bank waveform 1 on every tick.

@@ -6,6 +6,8 @@
 #include "replay/scc/scc_replay_run.h"
 
 namespace convzbl::testing {
+
+using namespace convzbl::demos;
 namespace {
 
 constexpr uint8_t kSelectInstrument0 = 0x00;

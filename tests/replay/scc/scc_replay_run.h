@@ -8,17 +8,19 @@
 #include <memory>
 #include <optional>
 
+#include "demos/kit_builder.h"
+#include "demos/song_builder.h"
 #include "replay/record_history.h"
 #include "replay/replay.h"
 #include "replay/snapshot_tables.h"
 #include "song/run_settings.h"
 #include "song/sample_kit.h"
 #include "song/song_model.h"
-#include "support/kit_builder.h"
-#include "support/song_builder.h"
 #include "support/song_fixture.h"
 
 namespace convzbl::testing {
+
+using namespace convzbl::demos;
 
 // One pattern of `rows` rows at one tick per row: the song lasts exactly `rows` ticks.
 inline SongDescription scc_song(int rows) {

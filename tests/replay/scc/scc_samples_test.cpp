@@ -8,6 +8,8 @@
 #include "replay/scc/scc_replay_run.h"
 
 namespace convzbl::testing {
+
+using namespace convzbl::demos;
 namespace {
 
 constexpr uint8_t kPlaySample = 0x7F;

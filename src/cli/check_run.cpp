@@ -1,0 +1,164 @@
+#include "cli/check_run.h"
+
+#include <memory>
+
+#include "check/module_text_parser.h"
+#include "check/played_streams.h"
+#include "cli/check_command_line.h"
+#include "cli/check_outputs.h"
+#include "cli/command_line.h"
+#include "cli/console.h"
+#include "cli/listening_files.h"
+#include "conversion/conversion_run.h"
+#include "conversion/file_names.h"
+#include "conversion/sample_export.h"
+#include "files/file_io.h"
+#include "song/kit_parser.h"
+#include "song/song_parser.h"
+
+namespace convzbl {
+
+namespace {
+
+constexpr const char* kVersionLine = "zblcheck - Zembrel module checker - v0.55";
+
+int fail(const Status& status) {
+  print_line(status.message());
+  return 1;
+}
+
+// Sample files as convzbl writes them beside the module: kit base name, ".sam", digit.
+SampleFiles samples_on_disk(const RunSettings& settings) {
+  SampleFiles files;
+  if (settings.kit_file.empty()) return files;
+  const std::string base = kit_base_name(settings.kit_file);
+  for (int j = 0; j < 16; ++j) {
+    std::vector<uint8_t> bytes;
+    // A file that is missing or empty leaves the sample without one.
+    if (load_file(sample_file_name(base, j), bytes).is_ok()) files[j] = std::move(bytes);
+  }
+  return files;
+}
+
+}  // namespace
+
+Status check_module(const Conversion& c, std::string_view module_text, const SampleFiles& samples,
+                    CheckOutcome& outcome) {
+  Status status = parse_module_text(module_text, outcome.image);
+  if (!status.is_ok()) return status;
+  outcome.sizes = measure_module(outcome.image);
+  if (c.settings.sfx_mode) {
+    status = decode_effect_module(outcome.image, outcome.effects);
+    if (!status.is_ok()) return status;
+    const EffectStreams played =
+        played_effects(c.ticks, c.scc, c.scc_effect_count, c.tone, c.psg_effect_count);
+    outcome.difference = compare_effect_streams(played, outcome.effects);
+    outcome.ticks = 0;
+    for (const auto* list : {&played.scc, &played.psg}) {
+      for (const Effect& effect : *list) outcome.ticks += uint32_t(effect.ticks.size());
+    }
+    return Status::ok();
+  }
+  status = decode_song_module(outcome.image, samples, outcome.song);
+  if (!status.is_ok()) return status;
+  const SongStreams played = played_song(c.ticks, c.positions, c.settings, c.song.header);
+  outcome.difference = compare_song_streams(played, outcome.song);
+  outcome.ticks = uint32_t(played.ticks.size());
+  outcome.positions = uint32_t(played.position_ticks.size());
+  return Status::ok();
+}
+
+std::vector<std::string> check_report(const CheckOutcome& outcome) {
+  std::vector<std::string> lines = size_lines(outcome.sizes);
+  if (outcome.difference) {
+    lines.push_back("Differs: " + describe(*outcome.difference));
+  } else if (outcome.image.module_name == "sfx0") {
+    lines.push_back(
+        "Every tick of every effect matches: " + std::to_string(outcome.effects.scc.size()) +
+        " SCC and " + std::to_string(outcome.effects.psg.size()) + " PSG effects, " +
+        std::to_string(outcome.ticks) + " ticks");
+  } else {
+    lines.push_back("Every tick of every channel matches: " + std::to_string(outcome.ticks) +
+                    " ticks in " + std::to_string(outcome.positions) + " positions");
+  }
+  return lines;
+}
+
+int run_check(const std::vector<std::string>& args) {
+  CheckCommandLine line;
+  Status status = parse_check_command_line(args, line);
+  if (!status.is_ok()) return fail(status);
+  if (line.has("--help")) {
+    for (const std::string& text : check_usage()) print_line(text);
+    return 0;
+  }
+  if (line.has("--version")) {
+    print_line(kVersionLine);
+    return 0;
+  }
+  FrameRate rate;
+  status = listening_frame_rate(line, rate);
+  if (!status.is_ok()) return fail(status);
+  auto conversion = std::make_unique<Conversion>();
+  Conversion& c = *conversion;
+  c.settings = parse_command_line(line.converter_args);
+  if (c.settings.song_file.empty()) return fail(Status::fail("No inputfile"));
+
+  std::vector<uint8_t> kit_file, song_file, module_file;
+  if (!c.settings.kit_file.empty()) {
+    status = load_file(c.settings.kit_file, kit_file);
+    if (status.is_ok()) status = parse_kit(kit_file, c.kit);
+    if (!status.is_ok()) return fail(status);
+  }
+  status = load_file(c.settings.song_file, song_file);
+  SongVerdict verdict = SongVerdict::rejected;
+  if (status.is_ok()) status = parse_song(song_file, c.song, verdict);
+  if (!status.is_ok()) return fail(status);
+  if (verdict != SongVerdict::accepted) {
+    return fail(Status::fail("Not a song the converter accepts: nothing to check"));
+  }
+  status = run_conversion(c);
+  if (status.is_ok() && c.output.overflowed()) {
+    status = Status::fail("Module text does not fit the output buffer");
+  }
+  if (!status.is_ok()) return fail(status);
+
+  std::string_view text(reinterpret_cast<const char*>(c.output.data()), c.output.output_length());
+  SampleFiles samples = exported_samples(c.settings, c.kit);
+  if (const std::string* module_name = line.value("--module")) {
+    status = load_file(*module_name, module_file);
+    if (!status.is_ok()) return fail(status);
+    text = std::string_view(reinterpret_cast<const char*>(module_file.data()), module_file.size());
+    samples = samples_on_disk(c.settings);
+  }
+
+  CheckOutcome outcome;
+  status = check_module(c, text, samples, outcome);
+  // A module its assembler refuses is reported as such, whether or not it decodes.
+  if (const auto crossing = section_past_ffff(outcome.sizes)) {
+    for (const std::string& size_line : size_lines(outcome.sizes)) print_line(size_line);
+    print_line("Section " + crossing->name +
+               " runs past address FFFFh: the assembler refuses the module (\"Value out of "
+               "range\")");
+    return 1;
+  }
+  if (!status.is_ok()) return fail(status);
+  for (const std::string& report_line : check_report(outcome)) print_line(report_line);
+  // The binaries and sources are of the module as it stands, whatever the verdict.
+  const std::string* module_name = line.value("--module");
+  std::vector<std::string> written;
+  status = write_check_outputs(line, outcome.image,
+                               module_name ? *module_name : c.settings.song_file + ".i", written);
+  for (const std::string& written_line : written) print_line(written_line);
+  if (!status.is_ok()) return fail(status);
+  // So are the listening files, of what the module plays.
+  written.clear();
+  const auto& title = c.song.header.title;
+  status =
+      write_listening_files(line, rate, outcome, std::string(title.begin(), title.end()), written);
+  for (const std::string& written_line : written) print_line(written_line);
+  if (!status.is_ok()) return fail(status);
+  return outcome.difference ? 1 : 0;
+}
+
+}  // namespace convzbl
