@@ -9,6 +9,7 @@
 #include "cli/command_line.h"
 #include "cli/console.h"
 #include "cli/listening_files.h"
+#include "cli/version.h"
 #include "conversion/conversion_run.h"
 #include "conversion/file_names.h"
 #include "conversion/sample_export.h"
@@ -20,7 +21,9 @@ namespace convzbl {
 
 namespace {
 
-constexpr const char* kVersionLine = "zblcheck - Zembrel module checker - v0.55";
+std::string version_line() {
+  return std::string("zblcheck - Zembrel module checker - v") + kVersion;
+}
 
 int fail(const Status& status) {
   print_line(status.message());
@@ -93,7 +96,7 @@ int run_check(const std::vector<std::string>& args) {
     return 0;
   }
   if (line.has("--version")) {
-    print_line(kVersionLine);
+    print_line(version_line());
     return 0;
   }
   FrameRate rate;
