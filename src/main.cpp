@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -13,9 +11,10 @@
 #include "conversion/conversion.h"
 #include "conversion/conversion_run.h"
 #include "conversion/file_names.h"
+#include "conversion/output_file.h"
 #include "conversion/sample_export.h"
-#include "files/file_io.h"
-#include "files/output_batch.h"
+#include "files/file_reader.h"
+#include "files/file_writer.h"
 #include "output/song_module.h"
 #include "song/kit_parser.h"
 #include "song/song_parser.h"
@@ -51,25 +50,11 @@ int run(Conversion& conversion) {
   if (status.is_ok()) status = parse_song(song_file, conversion.song, verdict);
   if (!status.is_ok()) return fail(status);
 
-  // The sample files are made ready (written and flushed beside their targets) as soon as
-  // the conversion knows which samples it uses, while the module is still being compiled,
-  // and the module's temporary is made then too; once the module is written and flushed,
-  // all take their places, the module first. Without that, the module and the sample files
-  // are written as one batch, so they share the disk's flushes. "Okido!" follows each file
-  // as it takes its place.
-  ExportedSamples samples;
-  std::vector<OutputFile> sample_files;
-  std::optional<ReadyFiles> ready_samples, module_ahead;
-  const std::vector<std::string> module_name = {output_name};
-  const SamplesKnown make_samples_ready = [&](const SampleKit& kit) {
-    module_ahead.emplace(std::span<const std::string>(module_name));
-    samples = exported_samples(settings, kit);
-    add_sample_files(samples, kit_base, sample_files);
-    ready_samples.emplace(sample_files);
-  };
+  // The module and the sample files are written as one batch, so they share the disk's
+  // flushes; "Okido!" follows each file as it takes its place.
   std::vector<OutputFile> files;
   if (verdict == SongVerdict::accepted) {
-    status = run_conversion(conversion, make_samples_ready);
+    status = run_conversion(conversion);
     if (status.is_ok()) status = add_output_file(output_name, conversion.output, files);
     if (!status.is_ok()) return fail(status);
     // The module is still written, as it always was, but a build that converts without
@@ -78,15 +63,10 @@ int run(Conversion& conversion) {
       print_diagnostic("convzbl", "warning: " + song_data_past_reach(conversion.song_data_bytes));
     }
   }
+  const ExportedSamples samples = exported_samples(settings, conversion.kit);
+  add_sample_files(samples, kit_base, files);
   const FileWritten okido = [](std::size_t) { print_line("Okido!"); };
-  if (ready_samples) {
-    module_ahead->fill(files);
-    status = place_ready_files({&*module_ahead, &*ready_samples}, okido);
-  } else {
-    samples = exported_samples(settings, conversion.kit);
-    add_sample_files(samples, kit_base, files);
-    status = write_output_batch(files, okido);
-  }
+  status = write_files(files, okido);
   return status.is_ok() ? 0 : fail(status);
 }
 
