@@ -175,17 +175,18 @@ Status write_files(std::span<const OutputFile> files, const FileWritten& written
     ++prepared;
   }
   std::size_t flushed = 0;
-  for (int failure = 0; flushed < prepared; ++flushed) {
-    if ((failure = flush(file_system, pending[flushed])) != 0) {
+  while (flushed < prepared) {
+    if (const int failure = flush(file_system, pending[flushed]); failure != 0) {
       error = failure;
       break;
     }
+    ++flushed;
   }
   std::vector<std::string> folders;
   std::size_t placed = 0;
-  for (int failure = 0; placed < flushed; ++placed) {
+  for (; placed < flushed; ++placed) {
     Replacement& file = pending[placed];
-    if ((failure = put_in_place(file_system, files[placed], file)) != 0) {
+    if (const int failure = put_in_place(file_system, files[placed], file); failure != 0) {
       error = failure;
       break;
     }
