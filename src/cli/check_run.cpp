@@ -13,7 +13,7 @@
 #include "conversion/conversion_run.h"
 #include "conversion/file_names.h"
 #include "conversion/sample_export.h"
-#include "files/file_io.h"
+#include "files/file_reader.h"
 #include "song/kit_parser.h"
 #include "song/song_parser.h"
 
