@@ -107,9 +107,9 @@ TEST(SnapshotRecording, RecordsTheStateAfterEachTickAndTheResetValues) {
   }
 }
 
-// The tables are reserved before the replay; what it allocates itself (the threads its PSG
-// side and its groups of SCC channels play on) does not grow with the song.
-TEST(SnapshotRecording, ReplayAllocatesNothingPerTick) {
+// The tables are reserved before the replay, which allocates nothing itself.
+TEST(SnapshotRecording, ReplayAllocatesNothing) {
+  if (!AllocationCounter::available()) GTEST_SKIP() << "the sanitizer's runtime owns new";
   const auto allocations_for = [](uint32_t rows) {
     SongDescription song = psg_song(rows);
     song.pattern(0).tracks[kToneColumn] = {short_event(0, 0x31),
@@ -124,9 +124,8 @@ TEST(SnapshotRecording, ReplayAllocatesNothingPerTick) {
     EXPECT_EQ(run.ticks.tick_count, rows);
     return counter.count();
   };
-  const std::size_t short_song = allocations_for(16);
-  EXPECT_EQ(allocations_for(64), short_song);
-  EXPECT_LE(short_song, 16u);
+  EXPECT_EQ(allocations_for(16), 0u);
+  EXPECT_EQ(allocations_for(64), 0u);
 }
 
 std::size_t resident_bytes() {

@@ -397,6 +397,7 @@ TEST(SongParser, LargestSongParsesCompletely) {
 }
 
 TEST(SongParser, AllocatesNothingWhileParsing) {
+  if (!AllocationCounter::available()) GTEST_SKIP() << "the sanitizer's runtime owns new";
   const Bytes file = build_song(largest_song());
   auto model = std::make_unique<SongModel>();
   SongVerdict verdict;

@@ -4,9 +4,17 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define CONVZBL_RUNTIME_OWNS_NEW 1
+#endif
+#endif
+
 namespace {
 
 std::atomic<std::size_t> allocations{0};
+
+#ifndef CONVZBL_RUNTIME_OWNS_NEW
 
 void* counted_allocation(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
@@ -22,8 +30,11 @@ void* counted_aligned_allocation(std::size_t size, std::align_val_t alignment) {
   throw std::bad_alloc();
 }
 
+#endif
+
 }  // namespace
 
+#ifndef CONVZBL_RUNTIME_OWNS_NEW
 void* operator new(std::size_t size) {
   return counted_allocation(size);
 }
@@ -61,7 +72,17 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
   std::free(p);
 }
 
+#endif
+
 namespace convzbl::testing {
+
+bool AllocationCounter::available() {
+#ifdef CONVZBL_RUNTIME_OWNS_NEW
+  return false;
+#else
+  return true;
+#endif
+}
 
 AllocationCounter::AllocationCounter() : start_(allocations.load()) {}
 AllocationCounter::~AllocationCounter() = default;

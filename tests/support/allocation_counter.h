@@ -6,7 +6,9 @@
 //   run_the_stage(...);
 //   EXPECT_EQ(counter.count(), 0);
 //
-// Linking this file replaces the global operator new and delete of the test program.
+// Linking this file replaces the global operator new and delete of the test program, except
+// under the thread sanitizer, whose runtime owns them; there available() is false and the
+// tests that count skip.
 
 #include <cstddef>
 
@@ -21,6 +23,7 @@ class AllocationCounter {
 
   // Allocations since this counter was made.
   std::size_t count() const;
+  static bool available();
 
  private:
   std::size_t start_;
