@@ -59,7 +59,7 @@ Status write_listening_files(const CheckCommandLine& line, FrameRate rate,
   const std::string rate_text = std::to_string(frames_per_second(rate)) + " Hz";
   if (vgm_file != nullptr) {
     const std::vector<uint8_t> vgm = write_vgm(frames, rate, title);
-    status = write_file_safely(*vgm_file, vgm);
+    status = naming_file(*vgm_file, write_file_safely(*vgm_file, vgm));
     if (!status.is_ok()) return status;
     std::string text = wrote(*vgm_file, vgm) + std::to_string(frames.frames.size()) + " ticks at " +
                        rate_text + ", " + seconds(frames.frames.size(), rate);
@@ -68,7 +68,7 @@ Status write_listening_files(const CheckCommandLine& line, FrameRate rate,
   }
   if (wav_file != nullptr) {
     const std::vector<uint8_t> wav = write_wav(frames, rate);
-    status = write_file_safely(*wav_file, wav);
+    status = naming_file(*wav_file, write_file_safely(*wav_file, wav));
     if (!status.is_ok()) return status;
     const size_t played =
         frames.frames.size() + (frames.loop_frame ? frames.frames.size() - *frames.loop_frame : 0);
