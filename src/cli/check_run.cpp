@@ -48,7 +48,11 @@ SampleFiles samples_on_disk(const RunSettings& settings, std::vector<Status>& un
 // not read.
 Status naming_sample_file(const Status& status, const std::vector<Status>& unread) {
   for (int j = 0; j < 16; ++j) {
-    if (!unread[j].is_ok() && status.message() == missing_sample_file(j).message()) {
+    // The decoder puts where it was played in front.
+    const std::string missing = missing_sample_file(j).message();
+    const std::string& message = status.message();
+    if (!unread[j].is_ok() && message.size() >= missing.size() &&
+        message.compare(message.size() - missing.size(), missing.size(), missing) == 0) {
       return Status::fail(status.message(), unread[j].reason());
     }
   }
@@ -103,6 +107,7 @@ int run_check(const std::vector<std::string>& args) {
   // With nothing to check, the usage is what the user needs; it is still a failed run.
   if (args.empty()) {
     for (const std::string& text : check_usage()) print_line(text);
+    print_diagnostic(kProgram, "nothing to check: the first argument names the song file");
     return 1;
   }
   CheckCommandLine line;
