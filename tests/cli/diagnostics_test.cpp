@@ -23,6 +23,8 @@ using namespace convzbl::demos;
 
 using Args = std::vector<std::string>;
 
+const std::string kBanner = "Zembrel SCC+ song converter - v0.55\n";
+
 // A case's standard output: stated whole, or as the output of a command line without the
 // arguments the case warns of, when the two runs must agree (a check's size report is long).
 struct Case {
@@ -73,6 +75,115 @@ class Diagnostics : public ::testing::Test {
 std::string cut_message(std::size_t at) {
   return "Song file ends early: event of track 1 at byte offset " + std::to_string(at) +
          " is cut off";
+}
+
+TEST_F(Diagnostics, ConvzblWarnsOfArgumentsItIgnoresOrReadsOtherwise) {
+  const std::string okido = "Okido!\n";
+  const Case cases[] = {
+      {{"demo.sng", "demo.smp", "-v9", "-k"},
+       0,
+       "",
+       {"demo.sng", "demo.smp", "-v"},
+       "convzbl: warning: -v9: fewer than two level characters; both levels are 3\n"
+       "convzbl: warning: -k: unknown option, ignored\n"},
+      {{"demo.sng", "demo.smp", "-pXYZ1", "-qx", "--version"},
+       0,
+       "",
+       {"demo.sng", "demo.smp", "-p0001", "-q"},
+       "convzbl: warning: -pXYZ1: 'X', 'Y', 'Z' are not hex digits and count as 0; the phase "
+       "address is 0001h\n"
+       "convzbl: warning: -qx: -q takes no text; \"x\" is ignored (each option is an argument of "
+       "its own)\n"
+       "convzbl: warning: --version: asked for only as the first argument; ignored\n"},
+      {{"demo.sng", "demo.smp", "-i", "1"},
+       0,
+       "",
+       {"demo.sng", "demo.smp"},
+       "convzbl: warning: -i: no sample digits follow the letter; no sample is marked\n"
+       "convzbl: warning: 1: ignored: values follow the option letter without a blank (-i1)\n"},
+      // Without a kit the song's samples have no data: the module is written alone.
+      {{"demo.sng", "-r", "demo.smp"},
+       0,
+       kBanner + okido,
+       {},
+       "convzbl: warning: demo.smp: ignored: the kit file is the second argument, before any "
+       "option\n"
+       "convzbl: warning: demo.sng starts kit samples 0, 1, but no sample kit was given (the "
+       "second argument)\n"},
+      {{"demo.sng", "other.smp"},
+       0,
+       kBanner + okido,
+       {},
+       "convzbl: warning: other.smp is not a sample kit (it does not begin with \"ZBL\"); the song "
+       "is converted without samples\n"
+       "convzbl: warning: demo.sng starts kit samples 0, 1, but other.smp is not a sample kit\n"},
+      // A file that is not a song still ends the run quietly on standard output.
+      {{"flagged.sng"},
+       0,
+       kBanner,
+       {},
+       "convzbl: warning: flagged.sng is not a song (it does not begin with \"ZBL\", or bit 7 of "
+       "its flag byte is set); nothing is converted\n"},
+  };
+  for (const Case& c : cases) expect(CONVZBL_BINARY, c);
+
+  // A clean run says nothing on standard error.
+  const ProgramRun clean = run_program(dir, CONVZBL_BINARY, {"demo.sng", "demo.smp", "-v70"});
+  EXPECT_EQ(clean.status, 0);
+  EXPECT_EQ(clean.output, kBanner + okido + okido + okido);
+  EXPECT_EQ(clean.errors, "");
+}
+
+TEST_F(Diagnostics, ConvzblNamesTheFileOfEveryFailure) {
+  SongDescription too_long = first_light_song();
+  too_long.pattern(0).row_count = 255;
+  write("long.sng", build_song(too_long));
+  const ProgramRun long_run = run_program(dir, CONVZBL_BINARY, {"long.sng"});
+  ASSERT_EQ(long_run.status, 1);
+  const std::string long_message = long_run.output.substr(kBanner.size());
+  const Case cases[] = {
+      {{"cut.sng"},
+       1,
+       kBanner + cut_message(cut_at_) + "\n",
+       {},
+       "convzbl: cut.sng: " + cut_message(cut_at_) + "\n"},
+      {{""},
+       1,
+       kBanner + "No inputfile\n",
+       {},
+       "convzbl: no song file: the first argument is empty\n"},
+      {{"missing.sng"},
+       1,
+       kBanner + "Error opening file:missing.sng\n",
+       {},
+       "convzbl: Error opening file:missing.sng\n"},
+      // A conversion beyond the converter's capacities names the song.
+      {{"long.sng"}, 1, kBanner + long_message, {}, "convzbl: long.sng: " + long_message},
+  };
+  for (const Case& c : cases) expect(CONVZBL_BINARY, c);
+}
+
+TEST_F(Diagnostics, ConvzblAnswersHelpAndVersionAsTheFirstArgument) {
+  for (const char* help : {"--help", "-h"}) {
+    const ProgramRun result = run_program(dir, CONVZBL_BINARY, {help, "demo.sng"});
+    EXPECT_EQ(result.status, 0) << help;
+    EXPECT_EQ(result.errors, "") << help;
+    EXPECT_EQ(
+        result.output.rfind(kBanner + "Usage: convzbl songfile [samplekitfile] [arguments]\n", 0),
+        0u)
+        << result.output;
+    // One line for each option letter, and for the two requests.
+    for (const char* option :
+         {"  -2 ", "  -e ", "  -iDIGITS ", "  -m ", "  -oDIGITS ", "  -pHHHH ", "  -q ", "  -r ",
+          "  -vSP ", "  -x ", "  --help, -h ", "  --version "}) {
+      EXPECT_NE(result.output.find(std::string("\n") + option), std::string::npos) << option;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("demo.sng.i")));
+  }
+  const ProgramRun version = run_program(dir, CONVZBL_BINARY, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, kBanner);
+  EXPECT_EQ(version.errors, "");
 }
 
 TEST_F(Diagnostics, ZblcheckWarnsOfArgumentsAndNamesTheFilesOfItsFailures) {
