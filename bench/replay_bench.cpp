@@ -127,42 +127,6 @@ void BM_ReplayToTickLimit(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplayToTickLimit)->Unit(benchmark::kMillisecond);
 
-// The SCC side alone, which the conversion plays on its main thread and which is the longest
-// chain of it: the cycling song of the whole-process table with the kit it plays.
-void BM_SccSideReplay(benchmark::State& state) {
-  const int positions = cycling_positions_for(uint32_t(state.range(0)));
-  auto song = std::make_unique<SongModel>();
-  SongVerdict verdict = SongVerdict::rejected;
-  SampleKit kit;
-  if (!parse_song(build_song(cycling_song(positions)), *song, verdict).is_ok() ||
-      verdict != SongVerdict::accepted || !parse_kit(build_kit(first_light_kit()), kit).is_ok()) {
-    state.SkipWithError("song or kit not accepted");
-    return;
-  }
-  RunSettings settings;
-  uint32_t played = 0;
-  for (auto _ : state) {
-    // Fresh tables each time, as each conversion has, whose pages are mapped beforehand as
-    // the conversion maps them on a side thread; the waveform pools fill as they go.
-    state.PauseTiming();
-    auto ticks = std::make_unique<SnapshotTables>();
-    ticks->populate_scc_logs(0, uint32_t(positions) * kBusyTicksPerPosition);
-    state.ResumeTiming();
-    played = replay_side(*song, kit, settings, *ticks, ReplaySide::scc);
-    state.PauseTiming();
-    ticks.reset();
-    state.ResumeTiming();
-  }
-  if (played != uint32_t(positions) * kBusyTicksPerPosition) {
-    state.SkipWithError("unexpected tick count");
-    return;
-  }
-  state.counters["ns_per_tick"] =
-      benchmark::Counter(double(played) * double(state.iterations()),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_SccSideReplay)->Arg(34680)->Arg(261120)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,17 +1,18 @@
 #pragma once
-// The one place the version is spelled; both programs' banners and --version print it.
+// The version of both programs, given by the build from the project's version, and the
+// lines that show it.
 
 #include <string>
 
-namespace convzbl {
-
-#ifdef CONVZBL_VERSION
-inline constexpr const char* kVersion = CONVZBL_VERSION;
-#else
-inline constexpr const char* kVersion = "0.55";
+#ifndef CONVZBL_VERSION
+#error "the build defines CONVZBL_VERSION"
 #endif
 
-// The first line of every run of convzbl, and all that --version prints.
+namespace convzbl {
+
+inline constexpr const char kVersion[] = CONVZBL_VERSION;
+
+// The first line of every run of convzbl, and all that its --version prints.
 inline std::string converter_banner() {
   return std::string("Zembrel SCC+ song converter - v") + kVersion;
 }

@@ -4,11 +4,8 @@
 // the table's capacity. Fresh pages read as zero, but readers must still only read entries
 // that were written.
 //
-// Large arrays are reserved straight from the kernel. Their first kSmallPageHead bytes stay
-// on 4 KB pages, so a short song stays small; beyond that the kernel is asked for 2 MB pages,
-// which a long song fills with one fault each instead of 512.
-
-#include <sys/mman.h>
+// Large arrays are reserved straight from the system (table_memory.h), with large pages past
+// their first megabyte.
 
 // Under the address sanitizer the bytes between two arrays of a TableSpace are marked
 // unaddressable, so an access past an array's end is reported as it is on the heap.
@@ -32,60 +29,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "common/table_memory.h"
+
 namespace convzbl {
-
-namespace lazy_memory {
-
-constexpr std::size_t kPage = 4096;
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
-constexpr std::size_t kSmallPageHead = std::size_t(1) << 20;
-// Below this the allocator's own reservation serves just as well.
-constexpr std::size_t kDirectReservation = std::size_t(256) << 10;
-
-// Asks for 2 MB pages for the part of [base, base + bytes) past its first kSmallPageHead
-// bytes. Advice only: where the kernel has no huge pages the range keeps 4 KB pages.
-inline void advise_huge_pages(void* base, std::size_t bytes) {
-  const auto start = reinterpret_cast<std::uintptr_t>(base);
-  const std::uintptr_t huge_from = (start + kSmallPageHead + kHugePage - 1) & ~(kHugePage - 1);
-  if (huge_from < start + bytes) {
-    madvise(reinterpret_cast<void*>(huge_from), start + bytes - huge_from, MADV_HUGEPAGE);
-  }
-}
-
-// Reserves `bytes` of zero, unmapped memory; the result is to be given back with release().
-inline void* reserve(std::size_t bytes) {
-  void* base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (base == MAP_FAILED) throw std::bad_alloc();
-  return base;
-}
-
-inline void release(void* base, std::size_t bytes) {
-  munmap(base, bytes);
-}
-
-// Asks the kernel to map the pages of [base + from, base + to) now, as writing them would,
-// without changing a byte: another thread may take the faults that the writer would take.
-// Advice only; where the kernel cannot, the writer takes them as before. The kernel holds
-// the process's mapping lock while it maps, and a thread that starts or maps memory waits
-// for it, so the range is mapped 64 KB at a time.
-inline void populate(void* base, std::size_t from, std::size_t to) {
-  constexpr std::size_t kStep = std::size_t(64) << 10;
-  from &= ~(kPage - 1);
-  to = (to + kPage - 1) & ~(kPage - 1);
-#ifdef MADV_POPULATE_WRITE
-  for (std::size_t at = from; at < to; at += kStep) {
-    madvise(static_cast<char*>(base) + at, std::min(kStep, to - at), MADV_POPULATE_WRITE);
-  }
-#else
-  (void)base;
-#endif
-}
-
-constexpr std::size_t whole_pages(std::size_t bytes) {
-  return (bytes + kPage - 1) & ~(kPage - 1);
-}
-
-}  // namespace lazy_memory
 
 // One reservation that several lazy arrays are carved from, each starting on a page of its
 // own, with a page that is never touched after it. Every reservation costs the kernel a
@@ -97,18 +43,18 @@ class TableSpace {
   // What an array of `capacity` T takes of a space, the page after it included.
   template <typename T>
   static constexpr std::size_t room(std::size_t capacity) {
-    return lazy_memory::whole_pages(capacity * sizeof(T)) + lazy_memory::kPage;
+    return table_memory::whole_pages(capacity * sizeof(T)) + table_memory::kPage;
   }
 
   explicit TableSpace(std::size_t bytes) : size_(bytes) {
-    if (size_ != 0) base_ = static_cast<char*>(lazy_memory::reserve(size_));
+    if (size_ != 0) base_ = static_cast<char*>(table_memory::reserve(size_));
   }
   ~TableSpace() {
     if (base_ == nullptr) return;
 #ifdef CONVZBL_TABLE_GUARDS
     ASAN_UNPOISON_MEMORY_REGION(base_, size_);  // the next mapping here starts clean
 #endif
-    lazy_memory::release(base_, size_);
+    table_memory::release(base_, size_);
   }
   // A moved space keeps its memory where it is, so the arrays carved from it stay valid.
   TableSpace(TableSpace&& other) noexcept
@@ -130,7 +76,7 @@ class TableSpace {
     if (bytes > size_ - used_) throw std::logic_error("table space too small");
     char* at = base_ + used_;
     used_ += bytes;
-    lazy_memory::advise_huge_pages(at, capacity * sizeof(T));
+    table_memory::advise_huge_pages(at, capacity * sizeof(T));
 #ifdef CONVZBL_TABLE_GUARDS
     ASAN_POISON_MEMORY_REGION(at + capacity * sizeof(T), bytes - capacity * sizeof(T));
 #endif
@@ -154,9 +100,9 @@ class LazyArray {
  public:
   explicit LazyArray(std::size_t capacity) : capacity_(capacity) {
     const std::size_t bytes = capacity * sizeof(T);
-    if (bytes >= lazy_memory::kDirectReservation) {
-      data_ = static_cast<T*>(lazy_memory::reserve(bytes));
-      lazy_memory::advise_huge_pages(data_, bytes);
+    if (bytes >= table_memory::kDirectReservation) {
+      data_ = static_cast<T*>(table_memory::reserve(bytes));
+      table_memory::advise_huge_pages(data_, bytes);
       owner_ = Owner::own_mapping;
     } else {
       data_ = static_cast<T*>(::operator new(bytes == 0 ? 1 : bytes, std::align_val_t(alignof(T))));
@@ -168,7 +114,7 @@ class LazyArray {
   ~LazyArray() {
     if (data_ == nullptr) return;
     if (owner_ == Owner::own_mapping) {
-      lazy_memory::release(data_, capacity_ * sizeof(T));
+      table_memory::release(data_, capacity_ * sizeof(T));
     } else if (owner_ == Owner::allocator) {
       ::operator delete(data_, std::align_val_t(alignof(T)));
     }
@@ -187,20 +133,13 @@ class LazyArray {
   }
 
   std::size_t capacity() const { return capacity_; }
-  // Maps the pages of elements [first, first + count) ahead of their writer (see
-  // lazy_memory::populate); a reservation small enough to come from the allocator is left.
-  void populate(std::size_t first, std::size_t count) {
-    if (owner_ == Owner::allocator || first >= capacity_) return;
-    const std::size_t end = first + std::min(count, capacity_ - first);
-    lazy_memory::populate(data_, first * sizeof(T), end * sizeof(T));
-  }
   T& operator[](std::size_t i) { return data_[i]; }
   const T& operator[](std::size_t i) const { return data_[i]; }
   T* data() { return data_; }
   const T* data() const { return data_; }
 
  private:
-  // Where the memory came from: only pages straight from the kernel can be mapped ahead.
+  // Where the memory came from, so it goes back there.
   enum class Owner : uint8_t { allocator, own_mapping, space };
   T* data_ = nullptr;
   std::size_t capacity_;
@@ -222,7 +161,7 @@ struct UntouchedAllocator {
   // With an untouched page after the elements, as in a TableSpace, and under the address
   // sanitizer the bytes past the last element unaddressable.
   T* allocate(std::size_t count) {
-    void* data = lazy_memory::reserve(room(count));
+    void* data = table_memory::reserve(room(count));
 #ifdef CONVZBL_TABLE_GUARDS
     const std::size_t bytes = count * sizeof(T);
     ASAN_POISON_MEMORY_REGION(static_cast<char*>(data) + bytes, room(count) - bytes);
@@ -233,10 +172,10 @@ struct UntouchedAllocator {
 #ifdef CONVZBL_TABLE_GUARDS
     ASAN_UNPOISON_MEMORY_REGION(data, room(count));
 #endif
-    lazy_memory::release(data, room(count));
+    table_memory::release(data, room(count));
   }
   static std::size_t room(std::size_t count) {
-    return lazy_memory::whole_pages(count * sizeof(T)) + lazy_memory::kPage;
+    return table_memory::whole_pages(count * sizeof(T)) + table_memory::kPage;
   }
   // Default insertion writes nothing; a value given is written as usual.
   template <typename U>

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "common/side_task.h"
 #include "compile/byte_string_index.h"
 #include "compile/tail_trie.h"
 
@@ -172,12 +171,7 @@ void count_references(StreamTables& stream) {
   }
 }
 
-Status finish_parts(const StreamCoding& coding, StreamTables& stream) {
-  Status encoded = encode_parts(coding, stream);
-  if (!encoded.is_ok()) return encoded;
-  finish_encoded_parts(coding.code_length, stream);
-  return Status::ok();
-}
+namespace {
 
 void finish_encoded_parts(CodeLengthRule code_length, StreamTables& stream) {
   merge_identical_parts(stream);
@@ -185,91 +179,12 @@ void finish_encoded_parts(CodeLengthRule code_length, StreamTables& stream) {
   count_references(stream);
 }
 
-namespace {
-
-constexpr int32_t kSegmentsPerLane = 256;
-
-void encode_run(const SegmentEncoder& encode, const Segment* segments, int32_t count,
-                EncodedRun& out) {
-  PartBytes part;
-  for (int32_t i = 0; i < count; ++i) {
-    part.length = 0;
-    Status encoded = encode(segments[i], part);
-    if (!encoded.is_ok()) {
-      out.failure = encoded;
-      out.refused = i;
-      return;
-    }
-    out.bytes.insert(out.bytes.end(), part.bytes.begin(), part.bytes.begin() + part.length);
-    out.lengths.push_back(part.length);
-  }
-}
-
-// Appends a run's parts for segments [first, first + count) to the pool, in order, as
-// encode_parts fills it and meets its failures.
-Status append_run(const EncodedRun& run, int32_t first, int32_t count, StreamTables& stream) {
-  std::size_t read = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    if (i == run.refused) return run.failure;
-    const int32_t length = run.lengths[std::size_t(i)];
-    if (length > stream.limits.part_pool_bytes - stream.part_pool_fill) {
-      return part_pool_full(stream);
-    }
-    stream.part_offset[first + i] = stream.part_pool_fill;
-    stream.part_length[first + i] = length;
-    std::memcpy(stream.part_pool.data() + stream.part_pool_fill, run.bytes.data() + read,
-                std::size_t(length));
-    read += std::size_t(length);
-    stream.part_pool_fill += length;
-  }
-  return Status::ok();
-}
-
 }  // namespace
 
-Status encode_parts_at_once(int lanes, const std::function<SegmentEncoder()>& make_encoder,
-                            StreamTables& stream) {
-  const int32_t segments = stream.segment_count;
-  // A thread takes longer to start than a few hundred short segments take to encode.
-  lanes = std::max(1, std::min<int>(lanes, segments / kSegmentsPerLane));
-  std::vector<EncodedRun> runs(std::size_t(lanes), EncodedRun{});
-  const auto first_of = [&](int lane) { return int32_t(int64_t(segments) * lane / lanes); };
-  for_each_beside(lanes, [&](int lane) {
-    encode_run(make_encoder(), &stream.segments[first_of(lane)],
-               first_of(lane + 1) - first_of(lane), runs[std::size_t(lane)]);
-  });
-
-  stream.part_pool_fill = 0;
-  for (int lane = 0; lane < lanes; ++lane) {
-    Status appended = append_run(runs[std::size_t(lane)], first_of(lane),
-                                 first_of(lane + 1) - first_of(lane), stream);
-    if (!appended.is_ok()) return appended;
-  }
-  return Status::ok();
-}
-
-void encode_channel_apart(const SegmentEncoder& encode, ChannelParts& out) {
-  encode_run(encode, out.segments.data(), int32_t(out.segments.size()), out.parts);
-}
-
-Status join_channel_parts(std::span<const ChannelParts> channels, StreamTables& stream) {
-  stream.segment_count = 0;
-  const int32_t capacity = part_capacity(stream);
-  for (const ChannelParts& channel : channels) {
-    for (const Segment& segment : channel.segments) {
-      if (stream.segment_count >= capacity) return parts_over_capacity(stream, capacity);
-      stream.segments[stream.segment_count++] = segment;
-    }
-    if (!channel.segmenting.is_ok()) return channel.segmenting;
-  }
-  stream.part_pool_fill = 0;
-  int32_t first = 0;
-  for (const ChannelParts& channel : channels) {
-    const auto count = int32_t(channel.segments.size());
-    Status appended = append_run(channel.parts, first, count, stream);
-    if (!appended.is_ok()) return appended;
-    first += count;
-  }
+Status finish_parts(const StreamCoding& coding, StreamTables& stream) {
+  Status encoded = encode_parts(coding, stream);
+  if (!encoded.is_ok()) return encoded;
+  finish_encoded_parts(coding.code_length, stream);
   return Status::ok();
 }
 

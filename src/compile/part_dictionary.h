@@ -152,52 +152,6 @@ void count_references(StreamTables& stream);
 // and count_references.
 Status finish_parts(const StreamCoding& coding, StreamTables& stream);
 
-// An encoder of one segment with work arrays of its own.
-using SegmentEncoder = std::function<Status(const Segment& segment, PartBytes& part)>;
-
-// What encode_parts gives, with the segments shared among up to `lanes` threads (one for
-// every 256 segments), each encoding with an encoder that make_encoder() made for it alone:
-// the pool holds the parts in segment order, and the failure returned is the one
-// encode_parts meets first.
-Status encode_parts_at_once(int lanes, const std::function<SegmentEncoder()>& make_encoder,
-                            StreamTables& stream);
-
-// Parts encoded one after the other apart from the pool, up to the first refusal.
-struct EncodedRun {
-  std::vector<uint8_t> bytes;
-  std::vector<int32_t> lengths;
-  Status failure = Status::ok();  // the encoder's refusal of the run's segment `refused`
-  int32_t refused = -1;
-};
-
-// One channel's segments and parts, made apart from the other channels' (on another thread,
-// or as soon as the channel is played) and joined in channel order by join_channel_parts.
-struct ChannelParts {
-  std::vector<Segment> segments;
-  Status segmenting = Status::ok();  // where the segments stopped, if they did
-  EncodedRun parts;
-};
-
-// Segments channel `channel` into `out` (which it empties first), as segment_stream would;
-// whether the segments fit the stream's capacity is the join's to tell.
-template <typename Cut>
-void segment_channel_apart(const PositionTable& positions, const Cut& cut,
-                           const StreamTables& stream, int channel, ChannelParts& out) {
-  out = ChannelParts{};
-  out.segmenting = segment_channel(positions, cut, stream, channel, [&](const Segment& segment) {
-    out.segments.push_back(segment);
-    return Status::ok();
-  });
-}
-// Encodes the channel's segments up to the first the encoder refuses.
-void encode_channel_apart(const SegmentEncoder& encode, ChannelParts& out);
-// The segments, the part pool and the first failure that segment_stream and then
-// encode_parts give, from every channel's parts in channel order.
-Status join_channel_parts(std::span<const ChannelParts> channels, StreamTables& stream);
-
-// The rest of finish_parts after the parts are encoded.
-void finish_encoded_parts(CodeLengthRule code_length, StreamTables& stream);
-
 // Pattern lists of every channel and position (inline bytes and two-byte part references),
 // list_same, and the track table. Fails for a list over kListBufferBytes, a full list pool
 // or table, or a reference to a part beyond kMaxReferencedPart.

@@ -20,14 +20,9 @@ struct SccDeltas {
            ChannelLog<int16_t, kSccChannels>::room(ticks);
   }
   TableSpace space;
-  // Kept channel by channel: the channels may be prepared on different threads.
+  // Kept channel by channel, as each channel is prepared and read in turn.
   ChannelLog<int32_t, kSccChannels> period_delta;
   ChannelLog<int16_t, kSccChannels> volume_delta;
-
-  void populate(uint32_t first, uint32_t count) {
-    period_delta.populate(first, count);
-    volume_delta.populate(first, count);
-  }
 };
 
 struct ToneDeltas {
@@ -44,12 +39,6 @@ struct ToneDeltas {
   TickLog<int16_t, kToneChannels> period_delta;
   TickLog<int16_t, kToneChannels> volume_delta;
   TickLog<uint8_t, kToneChannels> mixer_change;  // new mixer mode, 0xFF for no change
-
-  void populate(uint32_t first, uint32_t count) {
-    period_delta.populate(first, count);
-    volume_delta.populate(first, count);
-    mixer_change.populate(first, count);
-  }
 };
 
 struct EnvelopeDeltas {
@@ -58,8 +47,6 @@ struct EnvelopeDeltas {
   static constexpr std::size_t room(uint32_t ticks) { return TickLog<int32_t, 1>::room(ticks); }
   TableSpace space;
   TickLog<int32_t, 1> envelope_delta;
-
-  void populate(uint32_t first, uint32_t count) { envelope_delta.populate(first, count); }
 };
 
 }  // namespace convzbl

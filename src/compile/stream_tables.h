@@ -95,25 +95,6 @@ struct StreamTables {
   int32_t list_pool_fill = 0;
 
   int32_t track_list[5][kTrackPositions] = {};
-
-  // Maps the pages of the first `parts` segments and parts, of the first `pool_bytes` of the
-  // part pool and the first page of each list table ahead of their writers.
-  void populate(int32_t parts, int32_t pool_bytes) {
-    const auto n = std::size_t(std::max(parts, 0));
-    segments.populate(0, n);
-    for (LazyArray<int32_t>* a : {&part_offset, &part_length, &part_same, &share_part,
-                                  &share_offset, &own_length, &part_refs}) {
-      a->populate(0, n);
-    }
-    share_flag.populate(0, n);
-    part_inlined.populate(0, n);
-    part_pool.populate(0, std::size_t(std::max(pool_bytes, 0)));
-    const std::size_t page = lazy_memory::kPage;
-    for (LazyArray<int32_t>* a : {&list_offset, &list_length, &list_channel, &list_same}) {
-      a->populate(0, page / sizeof(int32_t));
-    }
-    list_pool.populate(0, page);
-  }
 };
 
 }  // namespace convzbl

@@ -26,11 +26,4 @@ void prepare_tone_stream(SnapshotTables& ticks, ToneDeltas& deltas);
 Status build_tone_parts(SnapshotTables& ticks, const PositionTable& positions, ToneDeltas& deltas,
                         StreamTables& tone);
 
-// build_tone_parts in two halves. The first segments and prepares; once it has returned, the
-// noise and envelope stages may read and rewrite their registers while the second encodes,
-// since the encoder reads only the tone registers and the records the preparation left.
-Status segment_and_prepare_tone(SnapshotTables& ticks, const PositionTable& positions,
-                                ToneDeltas& deltas, StreamTables& tone);
-Status finish_tone_parts(const SnapshotTables& ticks, const ToneDeltas& deltas, StreamTables& tone);
-
 }  // namespace convzbl

@@ -32,7 +32,8 @@ std::optional<std::string> samples_without_kit(const RunSettings& settings, cons
   int count = 0;
   for (int j = 0; j < 16; ++j) {
     if (!started[j]) continue;
-    numbers += (count++ == 0 ? "" : ", ") + std::to_string(j);
+    if (count++ > 0) numbers += ", ";
+    numbers += std::to_string(j);
   }
   if (count == 0) return std::nullopt;
   const std::string kit_said = settings.kit_file.empty()

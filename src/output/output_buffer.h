@@ -43,9 +43,6 @@ class OutputBuffer {
     overflowed_ = false;
   }
 
-  // Maps the pages of the first `bytes` ahead of the writer.
-  void populate(uint32_t bytes) { bytes_.populate(0, bytes); }
-
   uint32_t output_length() const { return output_length_; }
   bool overflowed() const { return overflowed_; }
   const uint8_t* data() const { return bytes_.data(); }

@@ -25,7 +25,6 @@ uint32_t row_increment(const ClockState& clock) {
 void take_control_value(ReplayContext& context, uint8_t v) {
   if (v == 0) return;
   if (v < 16) {
-    if (!context.writes_clock_logs) return;
     SnapshotTables& ticks = context.ticks;
     ticks.marker_flag_log.at(context.tick) = 1;
     ticks.marker_value_log.at(context.tick) = v;

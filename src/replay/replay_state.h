@@ -2,7 +2,6 @@
 // The live state of one replay: the clock, the SCC side and the PSG side, and the context
 // that the per-channel steps receive.
 
-#include <atomic>
 #include <cstdint>
 
 #include "replay/psg/psg_records.h"
@@ -62,16 +61,6 @@ struct ReplayContext {
   SnapshotTables& ticks;
   ReplayState& state;
   uint32_t tick = 0;
-  // The SCC and the PSG side may be played apart, each with its own copy of the clock; the
-  // logs of the clock itself (position starts and markers) are written by one of the copies.
-  bool plays_scc = true;
-  bool plays_psg = true;
-  bool writes_clock_logs = true;
-  // The SCC channels played, [scc_first, scc_end). Channels are played apart only until one
-  // couples them (SccState::couples_channels); `coupled` then tells the other group to stop.
-  int scc_first = 0;
-  int scc_end = kSccChannels;
-  std::atomic<bool>* coupled = nullptr;
 };
 
 }  // namespace convzbl

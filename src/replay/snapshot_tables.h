@@ -28,7 +28,7 @@
 // and envelope preparations).
 //
 // Readers of each log:
-//   position_start_log                position split, trace report
+//   position_start_log                position split, tone parts, trace report
 //   marker_flag_log, marker_value_log noise parts
 //   scc_channel_log                   SCC parts, wave reordering, trace report, sound effects
 //   scc_tick_flags_log                SCC parts, wave collection and lists, trace report,
@@ -48,7 +48,6 @@
 // together for readers that want whole images.
 
 #include <array>
-#include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -61,9 +60,6 @@
 namespace convzbl {
 
 constexpr uint32_t kTickLimit = 0x40000;
-// Below this many ticks a stage's share of work per channel takes less time than starting a
-// thread for it, so such stages run their channels in turn.
-constexpr uint32_t kTicksWorthThreads = 16384;
 
 template <typename T, int N>
 class TickLog {
@@ -74,10 +70,6 @@ class TickLog {
   TickLog(TableSpace& space, uint32_t ticks) : data_(space, std::size_t(ticks) * N) {}
   T& at(uint32_t tick, int i = 0) { return data_[index(tick, i)]; }
   const T& at(uint32_t tick, int i = 0) const { return data_[index(tick, i)]; }
-  // Maps the pages of ticks [first, first + count) ahead of their writer.
-  void populate(uint32_t first, uint32_t count) {
-    data_.populate(std::size_t(first) * N, std::size_t(count) * N);
-  }
 
  private:
   std::size_t index(uint32_t tick, int i) const {
@@ -87,10 +79,9 @@ class TickLog {
   LazyArray<T> data_;
 };
 
-// A log of N channels kept channel by channel: each channel's ticks lie together, apart
-// from the other channels', so the threads that record different channels of the same tick
-// never write the same cache line. Each channel starts on a page of its own, so a short song
-// touches only the first pages of each.
+// A log of N channels kept channel by channel: each channel's ticks lie together, apart from
+// the other channels', for the stages that read one channel's ticks in order. Each channel
+// starts on a page of its own, so a short song touches only the first pages of each.
 template <typename T, int N>
 class ChannelLog {
  public:
@@ -99,10 +90,6 @@ class ChannelLog {
       : channels_(reserve(space, ticks, std::make_index_sequence<N>())) {}
   T& at(uint32_t tick, int i) { return channel(i)[tick]; }
   const T& at(uint32_t tick, int i) const { return channel(i)[tick]; }
-  // Maps the pages of ticks [first, first + count) of every channel ahead of their writer.
-  void populate(uint32_t first, uint32_t count) {
-    for (LazyArray<T>& c : channels_) c.populate(first, count);
-  }
 
  private:
   template <std::size_t... I>
@@ -204,26 +191,16 @@ class SccWaveLog {
                 Pool(space, pool_room_), Pool(space, pool_room_)}} {}
 
   const uint8_t* at(uint32_t t, int ch) const { return pools_[ch][entry_.at(t, ch)].bytes; }
-  void populate_entries(uint32_t first, uint32_t count) { entry_.populate(first, count); }
-  // Empties every pool, for a replay that records its ticks again from the first.
-  void restart() {
-    for (PoolFill& fill : pool_used_) fill.used.store(0, std::memory_order_relaxed);
-  }
   void set(uint32_t t, int ch, const uint8_t* wave32) {
     Pool& pool = pools_[ch];
-    uint32_t used = pool_used_[ch].used.load(std::memory_order_relaxed);
+    uint32_t& used = pool_used_[ch];
     if (used == 0 || std::memcmp(pool[used - 1].bytes, wave32, sizeof(SccWaveBytes)) != 0) {
       assert(used < pool_room_);
       std::memcpy(pool[used].bytes, wave32, sizeof(SccWaveBytes));
       ++used;
-      pool_used_[ch].used.store(used, std::memory_order_relaxed);
     }
     entry_.at(t, ch) = used - 1;
   }
-  // How many entries channel ch's pool holds; another thread may ask while the replay runs.
-  uint32_t pool_fill(int ch) const { return pool_used_[ch].used.load(std::memory_order_relaxed); }
-  // Maps the pages of entries [first, first + count) of channel ch's pool ahead of the replay.
-  void populate_pool(int ch, uint32_t first, uint32_t count) { pools_[ch].populate(first, count); }
   // Tick t keeps the waveform of tick t - 1, which is written.
   void repeat(uint32_t t, int ch) {
     assert(t > 0);
@@ -237,15 +214,7 @@ class SccWaveLog {
   ChannelLog<uint32_t, kSccChannels> entry_;
   std::size_t pool_room_;
   std::array<Pool, kSccChannels> pools_;
-  // Each on a cache line of its own: groups of channels recorded on different threads count
-  // their entries without handing the line back and forth.
-  // The replay alone writes a count; the page warmer reads it.
-  struct alignas(64) PoolFill {
-    PoolFill() = default;
-    PoolFill(PoolFill&& other) noexcept : used(other.used.load(std::memory_order_relaxed)) {}
-    std::atomic<uint32_t> used{0};
-  };
-  PoolFill pool_used_[kSccChannels];
+  uint32_t pool_used_[kSccChannels] = {};
 };
 
 // Bank 0 of the PSG register image, indexed as in PsgRegisters (bank[0][r]).
@@ -296,22 +265,9 @@ class SnapshotTables {
   // The 32 bytes of SCC channel ch's waveform register in tick t.
   const uint8_t* scc_wave(uint32_t t, int ch) const { return scc_waves_.at(t, ch); }
   void set_scc_wave(uint32_t t, int ch, const uint8_t* wave32) { scc_waves_.set(t, ch, wave32); }
-  void restart_scc_waves() { scc_waves_.restart(); }
-  SccWaveLog& scc_wave_log() { return scc_waves_; }
   // Tick t reads the waveform of tick t - 1, as setting those bytes would give, without
   // comparing them with the last one taken.
   void repeat_scc_wave(uint32_t t, int ch) { scc_waves_.repeat(t, ch); }
-
-  // Maps the pages of the SCC logs for ticks [first, first + count) ahead of the replay,
-  // which may then run without taking their faults itself.
-  void populate_scc_logs(uint32_t first, uint32_t count) {
-    scc_channel_log.populate(first, count);
-    scc_tick_flags_log.populate(first, count);
-    scc_sample_tick_log.populate(first, count);
-    scc_sample_events_log.populate(first, count);
-    scc_registers_log.populate(first, count);
-    scc_waves_.populate_entries(first, count);
-  }
 
   // Whole register images of tick t as the replay had them; the second PSG bank, which no
   // track drives and nothing logs, reads as zero.

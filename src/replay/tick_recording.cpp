@@ -83,10 +83,10 @@ PsgTickFlagBits flag_bits(const PsgTickFlags& f) {
 
 }  // namespace
 
-void record_scc_tick(const SccState& scc, uint32_t t, int first, int end, SnapshotTables& ticks) {
+void record_scc_tick(const SccState& scc, uint32_t t, SnapshotTables& ticks) {
   // Most ticks start or stop no sample on any channel.
   const bool sample_events = any_nonzero(scc.sample_events);
-  for (int n = first; n < end; ++n) {
+  for (int n = 0; n < kSccChannels; ++n) {
     const SccChannel& c = scc.channel[n];
     ticks.scc_channel_log.at(t, n) = {uint8_t(c.wave_macro), uint8_t(c.wave_speed),
                                       uint8_t(c.note)};
@@ -95,7 +95,7 @@ void record_scc_tick(const SccState& scc, uint32_t t, int first, int end, Snapsh
     ticks.scc_sample_events_log.at(t, n) =
         sample_events ? event_bits(scc.sample_events[n]) : SccSampleEventBits{};
   }
-  for (int n = first; n < end; ++n) {
+  for (int n = 0; n < kSccChannels; ++n) {
     if (t > 0 && (scc.wave_kept >> n) & 1) {
       ticks.repeat_scc_wave(t, n);
     } else {
@@ -104,18 +104,9 @@ void record_scc_tick(const SccState& scc, uint32_t t, int first, int end, Snapsh
   }
 
   SccControlRegisters& control = ticks.scc_registers_log.at(t);
-  if (first == 0 && end == kSccChannels) {
-    std::memcpy(control.period, scc.registers.period, sizeof(control.period));
-    std::memcpy(control.volume, scc.registers.volume, sizeof(control.volume));
-  } else {
-    // Another group of channels records the other bytes of this image at the same time.
-    for (int n = first; n < end; ++n) {
-      control.period[n][0] = scc.registers.period[n][0];
-      control.period[n][1] = scc.registers.period[n][1];
-      control.volume[n] = scc.registers.volume[n];
-    }
-  }
-  if (first == 0) control.enable = scc.registers.enable;
+  std::memcpy(control.period, scc.registers.period, sizeof(control.period));
+  std::memcpy(control.volume, scc.registers.volume, sizeof(control.volume));
+  control.enable = scc.registers.enable;
 }
 
 void record_psg_tick(const PsgState& psg, uint32_t t, SnapshotTables& ticks) {

@@ -12,6 +12,7 @@
 #include "demos/first_light_song.h"
 #include "demos/kit_builder.h"
 #include "demos/song_builder.h"
+#include "support/bench_songs.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -135,8 +136,8 @@ TEST_F(Diagnostics, ConvzblWarnsOfArgumentsItIgnoresOrReadsOtherwise) {
 }
 
 TEST_F(Diagnostics, ConvzblNamesTheFileOfEveryFailure) {
-  SongDescription too_long = first_light_song();
-  too_long.pattern(0).row_count = 255;
+  SongDescription too_long = cycling_song(1);
+  too_long.pattern(0).row_count = 255;  // 3,825 ticks: too long for a part and a wave list
   write("long.sng", build_song(too_long));
   const ProgramRun long_run = run_program(dir, CONVZBL_BINARY, {"long.sng"});
   ASSERT_EQ(long_run.status, 1);

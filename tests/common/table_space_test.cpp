@@ -74,7 +74,7 @@ TEST(UntouchedAllocatorTest, BytesReadZeroWithNoPageWrittenAndCopyAsUsual) {
   constexpr std::size_t kBytes = std::size_t(128) << 10;
   Bytes bytes(kBytes);
   unsigned char state = 1;
-  ASSERT_EQ(::mincore(bytes.data(), lazy_memory::kPage, &state), 0);
+  ASSERT_EQ(::mincore(bytes.data(), table_memory::kPage, &state), 0);
   EXPECT_EQ(state & 1, 0) << "the vector wrote its first page";
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0), std::ptrdiff_t(kBytes));
   bytes[5] = 0x5A;

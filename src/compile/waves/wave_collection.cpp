@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "common/side_task.h"
 #include "compile/waves/wave_hash.h"
 
 namespace convzbl {
@@ -96,9 +95,9 @@ std::vector<uint32_t> channel_first_loads(const SnapshotTables& ticks, uint32_t 
 // order.
 void collect_waveforms(const SnapshotTables& ticks, WaveTables& waves) {
   FirstLoads firsts;
-  for_each_beside(
-      kSccChannels, [&](int ch) { firsts[ch] = channel_first_loads(ticks, ticks.tick_count, ch); },
-      ticks.tick_count >= kTicksWorthThreads);
+  for (int ch = 0; ch < kSccChannels; ++ch) {
+    firsts[ch] = channel_first_loads(ticks, ticks.tick_count, ch);
+  }
   collect_first_loads(ticks, firsts, waves);
 }
 

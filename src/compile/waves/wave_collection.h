@@ -39,11 +39,8 @@ void index_waveforms(WaveTables& waves);
 // waveforms they use, with wave_optimisation reorders the table for longer runs of +1
 // steps, encodes the lists, finds identical ones and fills wave_track. Fails on a position
 // longer than a list can describe.
-// Each channel's wave events (see wave_sequences.h) may be given, found ahead on the same
-// logs.
 Status build_wave_lists(const SnapshotTables& ticks, const PositionTable& positions,
-                        bool wave_optimisation, WaveTables& waves,
-                        const ChannelWaveEvents* events = nullptr);
+                        bool wave_optimisation, WaveTables& waves);
 
 // Lowers the amplitude of every collected waveform for reduction level 1..8; other levels
 // leave the table alone.

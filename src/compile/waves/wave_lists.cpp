@@ -2,7 +2,6 @@
 #include <cstring>
 #include <string>
 
-#include "common/side_task.h"
 #include "compile/waves/wave_collection.h"  // build_wave_lists
 #include "compile/waves/wave_hash.h"
 #include "compile/waves/wave_list_encoding.h"
@@ -67,27 +66,20 @@ void find_identical_lists(WaveTables& waves) {
 }  // namespace
 
 Status build_wave_lists(const SnapshotTables& ticks, const PositionTable& positions,
-                        bool wave_optimisation, WaveTables& waves,
-                        const ChannelWaveEvents* events) {
+                        bool wave_optimisation, WaveTables& waves) {
   Status checked = check_positions(ticks, positions);
   if (!checked.is_ok()) return checked;
 
-  build_wave_sequences(ticks, positions, waves, events);
+  build_wave_sequences(ticks, positions, waves);
   number_used_waveforms(waves);
   if (wave_optimisation) {
     reorder_waveforms(ticks, positions, waves);
     index_waveforms(waves);
   }
-  // Each list is encoded on its own; a channel's lists on a thread of their own.
-  for_each_beside(
-      kSccChannels,
-      [&](int ch) {
-        for (int n = ch * positions.pn; n < (ch + 1) * positions.pn; ++n) {
-          waves.wave_list_length[n] = encode_wave_list(
-              waves.seq(n), waves.wave_list_info[n].tick_count, waves.list_bytes(n));
-        }
-      },
-      ticks.tick_count >= kTicksWorthThreads);
+  for (int n = 0; n < kSccChannels * positions.pn; ++n) {
+    waves.wave_list_length[n] =
+        encode_wave_list(waves.seq(n), waves.wave_list_info[n].tick_count, waves.list_bytes(n));
+  }
   find_identical_lists(waves);
   for (int ch = 0; ch < kSccChannels; ++ch) {
     for (int p = 0; p < positions.pn; ++p) {

@@ -1,6 +1,5 @@
 #include "compile/waves/wave_sequences.h"
 
-#include "common/side_task.h"
 #include "compile/waves/wave_collection.h"
 
 namespace convzbl {
@@ -64,28 +63,21 @@ void build_one_sequence(const SnapshotTables& ticks, const WaveTables& waves,
 }  // namespace
 
 void build_wave_sequences(const SnapshotTables& ticks, const PositionTable& positions,
-                          WaveTables& waves, const ChannelWaveEvents* events) {
+                          WaveTables& waves) {
   const int pn = positions.pn;
   waves.wave_list_count = kSccChannels * pn;
-  // A channel's lists depend on its own ticks alone, so each channel is built on a thread of
-  // its own; they only look waveforms up in the table.
-  for_each_beside(
-      kSccChannels,
-      [&](int ch) {
-        const WaveEvents found =
-            events != nullptr ? WaveEvents{} : channel_wave_events(ticks, positions, ch);
-        const WaveEvents& channel = events != nullptr ? (*events)[std::size_t(ch)] : found;
-        for (int p = 0; p < pn; ++p) {
-          const int n = ch * pn + p;
-          WaveSeqEntry* seq = waves.seq(n);
-          for (int k = 0; k < kWaveSeqTicks; ++k) seq[k] = -1;
-          waves.wave_list_info[n] = {p, positions.pos_start[p], positions.pos_length[p], ch};
-          const uint32_t begin = p == 0 ? 0 : channel.position_end[std::size_t(p) - 1];
-          build_one_sequence(ticks, waves, waves.wave_list_info[n], channel.ticks.data() + begin,
-                             channel.position_end[std::size_t(p)] - begin, seq);
-        }
-      },
-      ticks.tick_count >= kTicksWorthThreads);
+  for (int ch = 0; ch < kSccChannels; ++ch) {
+    const WaveEvents channel = channel_wave_events(ticks, positions, ch);
+    for (int p = 0; p < pn; ++p) {
+      const int n = ch * pn + p;
+      WaveSeqEntry* seq = waves.seq(n);
+      for (int k = 0; k < kWaveSeqTicks; ++k) seq[k] = -1;
+      waves.wave_list_info[n] = {p, positions.pos_start[p], positions.pos_length[p], ch};
+      const uint32_t begin = p == 0 ? 0 : channel.position_end[std::size_t(p) - 1];
+      build_one_sequence(ticks, waves, waves.wave_list_info[n], channel.ticks.data() + begin,
+                         channel.position_end[std::size_t(p)] - begin, seq);
+    }
+  }
 }
 
 void apply_wave_remap(WaveTables& waves) {

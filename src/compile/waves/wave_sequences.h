@@ -13,22 +13,19 @@
 namespace convzbl {
 
 // The ticks of one channel at which its lists may switch waveforms (an audible load, or the
-// first audible tick after loads while silent), found from the channel's logs alone, so
-// before the waveform table is known and while other channels still play. The lists then
-// need only look these ticks' waveforms up.
+// first audible tick after loads while silent), found from the channel's logs alone. The
+// lists then need only look these ticks' waveforms up.
 struct WaveEvents {
   std::vector<uint32_t> ticks;         // the tick, with kAfterSilence set for the second kind
   std::vector<uint32_t> position_end;  // events of position p end at position_end[p]
   static constexpr uint32_t kAfterSilence = 0x80000000u;
 };
 WaveEvents channel_wave_events(const SnapshotTables& ticks, const PositionTable& positions, int ch);
-using ChannelWaveEvents = std::array<WaveEvents, kSccChannels>;
 
-// Fills wave_list_info and wave_seq of the 5 * pn lists, from each channel's events when
-// given (found on the same logs), else from the logs. Positions must lie inside the recorded
-// ticks and last at most kWaveSeqTicks ticks.
+// Fills wave_list_info and wave_seq of the 5 * pn lists from the logs. Positions must lie
+// inside the recorded ticks and last at most kWaveSeqTicks ticks.
 void build_wave_sequences(const SnapshotTables& ticks, const PositionTable& positions,
-                          WaveTables& waves, const ChannelWaveEvents* events = nullptr);
+                          WaveTables& waves);
 
 // Marks the waveforms the lists use, numbers them in table order and rewrites the lists
 // with the new numbers; wave_table itself keeps its order.

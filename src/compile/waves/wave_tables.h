@@ -49,13 +49,6 @@ struct WaveTables {
   std::array<int16_t, kWaveIndexSlots> wave_index{};
   int32_t wave_index_count = 0;
 
-  // Maps the pages of the first `lists` lists' ticks and bytes ahead of their writers.
-  void populate(int lists) {
-    const auto n = std::size_t(std::clamp(lists, 0, kMaxWaveLists));
-    wave_seq.populate(0, n * kWaveSeqTicks);
-    wave_list_bytes.populate(0, n * kWaveListBytes);
-  }
-
   WaveSeqEntry* seq(int list) { return &wave_seq[std::size_t(list) * kWaveSeqTicks]; }
   const WaveSeqEntry* seq(int list) const { return &wave_seq[std::size_t(list) * kWaveSeqTicks]; }
   uint8_t* list_bytes(int list) { return &wave_list_bytes[std::size_t(list) * kWaveListBytes]; }

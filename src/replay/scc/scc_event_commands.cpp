@@ -117,7 +117,6 @@ void wave_link(SccEventReader& ev) {
   uint8_t x = ev.has(field::kParam1) ? ev.next() : 0;
   if (x > 5) x = 0;
   scc.wave_link[ev.ch] = x;
-  if (x != 0) scc.couples_channels = true;
   c.wave_macro = 0;
   c.instrument = 0;
   if (x != 0) {
@@ -170,7 +169,6 @@ void store_waveform_16(SccEventReader& ev) {
   retrigger_if_new_note(ev);
   Waveform& last = scc.bank[kBankWaveforms - 1];
   for (int i = 0; i < kWaveBytes; ++i) last[i] = scc.channel_wave[ev.ch][i];
-  scc.couples_channels = true;
   set_sources(ev);
 }
 

@@ -11,7 +11,7 @@ namespace convzbl {
 void scc_map_registers(ReplayContext& context) {
   SccState& scc = context.state.scc;
   uint8_t kept = 0;
-  for (int k = context.scc_first; k < context.scc_end; ++k) {
+  for (int k = 0; k < kSccChannels; ++k) {
     const int src = scc.wave_link[k] != 0 ? scc.wave_link[k] - 1 : k;
     const uint8_t w = uint8_t(scc.channel[src].wave_load);
     if (w == 0) {

@@ -127,7 +127,7 @@ void scc_sample_stage(ReplayContext& context) {
   uint32_t first_four;
   std::memcpy(&first_four, scc.sample_state, 4);
   if ((first_four | scc.sample_state[4]) == 0) return;
-  for (int ch = context.scc_first; ch < context.scc_end; ++ch) {
+  for (int ch = 0; ch < kSccChannels; ++ch) {
     if (scc.sample_state[ch] == 0) continue;
     if (scc.sample_events[ch].started) {
       scc.sample_tick[ch].kind =
@@ -135,7 +135,7 @@ void scc_sample_stage(ReplayContext& context) {
     }
     frame_step(context, ch);
   }
-  for (int ch = context.scc_first; ch < context.scc_end; ++ch) {
+  for (int ch = 0; ch < kSccChannels; ++ch) {
     const uint8_t state = scc.sample_state[ch];
     if (state != 0 && (state & kUnscaled) == 0) rate_step(context, ch);
   }

@@ -37,11 +37,6 @@ struct SccState {
   // entry for the rest of the run, and the song model itself stays as parsed.
   std::array<Waveform, kBankWaveforms> bank;
   SccSongLookups lookups;
-
-  // Set once a channel has linked to another's waveform or stored its own into the bank: from
-  // then on one channel's results depend on another's, so the channels can no longer be
-  // played apart (see replay.cpp).
-  bool couples_channels;
 };
 
 }  // namespace convzbl

@@ -156,7 +156,6 @@ void control_row(MacroRun& run, uint8_t n, uint8_t b1, uint8_t b2) {
       const uint8_t link = b1 > 5 ? 0 : b1;
       scc.wave_link[run.ch] = link;
       if (link != 0) {
-        scc.couples_channels = true;
         wave_row_second(run, b2);
       } else {
         set_sources(run, 0, b2);
@@ -180,7 +179,6 @@ void control_row(MacroRun& run, uint8_t n, uint8_t b1, uint8_t b2) {
     case 6: {
       Waveform& last = scc.bank[kBankWaveforms - 1];
       for (int i = 0; i < kWaveBytes; ++i) last[i] = scc.channel_wave[run.ch][i];
-      scc.couples_channels = true;
       set_sources(run, b1, b2);
       break;
     }

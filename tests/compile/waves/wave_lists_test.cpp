@@ -67,7 +67,7 @@ TEST(WaveListsTest, SilentLoadsWaitForTheFirstAudibleTick) {
 // A silent load still waits at the end of a position and is recorded at the first tick of
 // the next, where nothing is recorded yet: the same waveform counts as a change there. The
 // events found from the logs before the table is known give the same lists.
-TEST(WaveListsTest, SilentLoadsCarryIntoTheNextPositionAlsoFromEventsFoundAhead) {
+TEST(WaveListsTest, SilentLoadsCarryIntoTheNextPosition) {
   WaveTicks log(8);
   log.load(0, 0, 100);  // A
   log.set_volume(3, 0, 0);
@@ -80,18 +80,6 @@ TEST(WaveListsTest, SilentLoadsCarryIntoTheNextPositionAlsoFromEventsFoundAhead)
   auto from_logs = run_lists(log, positions);
   EXPECT_EQ(sequence_of(*from_logs, 0), first);
   EXPECT_EQ(sequence_of(*from_logs, 1), second);
-
-  ChannelWaveEvents events;
-  for (int ch = 0; ch < kSccChannels; ++ch)
-    events[ch] = channel_wave_events(log.ticks, positions, ch);
-  auto ahead = std::make_unique<WaveTables>();
-  collect_waveforms(log.ticks, *ahead);
-  ASSERT_TRUE(build_wave_lists(log.ticks, positions, false, *ahead, &events).is_ok());
-  EXPECT_EQ(sequence_of(*ahead, 0), first);
-  EXPECT_EQ(sequence_of(*ahead, 1), second);
-  for (int n = 0; n < from_logs->wave_list_count; ++n) {
-    EXPECT_EQ(list_of(*ahead, n), list_of(*from_logs, n)) << n;
-  }
 }
 
 TEST(WaveListsTest, UnusedWaveformsAreSkippedInTheNumbering) {
