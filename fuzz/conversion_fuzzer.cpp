@@ -11,9 +11,9 @@
 #include "conversion/conversion.h"
 #include "conversion/conversion_run.h"
 #include "conversion/file_names.h"
+#include "conversion/output_file.h"
 #include "conversion/sample_export.h"
-#include "files/file_io.h"
-#include "files/output_batch.h"
+#include "files/file_writer.h"
 #include "fuzz/discarding_file_system.h"
 #include "fuzz/fuzz_input.h"
 #include "song/kit_parser.h"
@@ -41,6 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   const ExportedSamples samples = exported_samples(settings, conversion->kit);
   add_sample_files(samples, kit_base_name(settings.kit_file), files);
-  write_output_batch(files, nullptr, disk);
+  write_files(files, nullptr, disk);
   return 0;
 }

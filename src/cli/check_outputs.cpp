@@ -2,16 +2,17 @@
 
 #include "export/module_binaries.h"
 #include "export/portable_source.h"
-#include "files/safe_file_writer.h"
+#include "files/file_writer.h"
 
 namespace convzbl {
 
 namespace {
 
 Status write_bytes(const NamedBytes& file) {
-  const Status status = naming_file(file.name, write_file_safely(file.name, file.bytes));
-  if (!status.is_ok())
+  const Status status = write_file({file.name, file.bytes});
+  if (!status.is_ok()) {
     return Status::fail(status.message() + " (" + file.name + ")", status.reason());
+  }
   return Status::ok();
 }
 

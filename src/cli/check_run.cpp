@@ -16,7 +16,7 @@
 #include "conversion/input_files.h"
 #include "conversion/sample_export.h"
 #include "conversion/used_samples.h"
-#include "files/file_io.h"
+#include "files/file_reader.h"
 
 namespace convzbl {
 

@@ -10,10 +10,10 @@
 #include "conversion/conversion_run.h"
 #include "conversion/file_names.h"
 #include "conversion/input_files.h"
+#include "conversion/output_file.h"
 #include "conversion/sample_export.h"
 #include "conversion/used_samples.h"
-#include "files/file_io.h"
-#include "files/output_batch.h"
+#include "files/file_writer.h"
 #include "output/song_module.h"
 
 namespace convzbl {
@@ -67,7 +67,7 @@ int convert(Conversion& conversion) {
   if (!settings.kit_file.empty()) {
     add_sample_files(samples, kit_base_name(settings.kit_file), files);
   }
-  status = write_output_batch(files, [](std::size_t) { print_line("Okido!"); });
+  status = write_files(files, [](std::size_t) { print_line("Okido!"); });
   return status.is_ok() ? 0 : fail(status);
 }
 

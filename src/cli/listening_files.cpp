@@ -5,7 +5,7 @@
 #include "export/effect_sequence.h"
 #include "export/vgm_writer.h"
 #include "export/wav_writer.h"
-#include "files/safe_file_writer.h"
+#include "files/file_writer.h"
 
 namespace convzbl {
 
@@ -59,7 +59,7 @@ Status write_listening_files(const CheckCommandLine& line, FrameRate rate,
   const std::string rate_text = std::to_string(frames_per_second(rate)) + " Hz";
   if (vgm_file != nullptr) {
     const std::vector<uint8_t> vgm = write_vgm(frames, rate, title);
-    status = naming_file(*vgm_file, write_file_safely(*vgm_file, vgm));
+    status = write_file({*vgm_file, vgm});
     if (!status.is_ok()) return status;
     std::string text = wrote(*vgm_file, vgm) + std::to_string(frames.frames.size()) + " ticks at " +
                        rate_text + ", " + seconds(frames.frames.size(), rate);
@@ -68,7 +68,7 @@ Status write_listening_files(const CheckCommandLine& line, FrameRate rate,
   }
   if (wav_file != nullptr) {
     const std::vector<uint8_t> wav = write_wav(frames, rate);
-    status = naming_file(*wav_file, write_file_safely(*wav_file, wav));
+    status = write_file({*wav_file, wav});
     if (!status.is_ok()) return status;
     const size_t played =
         frames.frames.size() + (frames.loop_frame ? frames.frames.size() - *frames.loop_frame : 0);

@@ -1,6 +1,6 @@
 #include "conversion/input_files.h"
 
-#include "files/file_io.h"
+#include "files/file_reader.h"
 #include "song/kit_parser.h"
 
 namespace convzbl {

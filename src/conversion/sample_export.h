@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "files/output_batch.h"
+#include "files/file_writer.h"
 #include "song/run_settings.h"
 #include "song/sample_kit.h"
 

@@ -33,6 +33,7 @@ class SystemFileSystem final : public FileSystem {
     FileKind kind = FileKind::other;
     if (S_ISREG(info.st_mode)) kind = FileKind::regular;
     if (S_ISLNK(info.st_mode)) kind = FileKind::symbolic_link;
+    if (S_ISDIR(info.st_mode)) kind = FileKind::directory;
     return {kind, static_cast<uint32_t>(info.st_mode & 07777)};
   }
 
@@ -117,6 +118,10 @@ class SystemFileSystem final : public FileSystem {
 };
 
 }  // namespace
+
+unsigned long current_process_id() {
+  return static_cast<unsigned long>(::getpid());
+}
 
 FileSystem& system_file_system() {
   static SystemFileSystem file_system;

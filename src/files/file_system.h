@@ -1,10 +1,11 @@
 #pragma once
-// The few file-system calls the output writer makes, behind an interface, so tests can make
+// The few file-system calls the file writer makes, behind an interface, so tests can make
 // any one of them fail (a full disk, a folder that refuses a new file, a failing rename)
-// without needing such a disk. The real one calls the operating system directly.
+// without needing such a disk. The real one calls the operating system directly; it is the
+// only place that does, so another system needs only another implementation of this.
 //
 // Calls report failure by returning false (or -1 for a descriptor) and leave the reason in
-// errno, as the system calls do.
+// errno, as the system calls do; the writer names it in the failure's reason.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +14,8 @@
 
 namespace convzbl {
 
-enum class FileKind { missing, regular, symbolic_link, other };
+// `other` is what is none of the rest: a device, a named pipe, a socket.
+enum class FileKind { missing, regular, symbolic_link, directory, other };
 
 struct FileInfo {
   FileKind kind = FileKind::missing;
@@ -55,6 +57,9 @@ class FileSystem {
   // Makes a rename inside the folder durable; failing it loses nothing already written.
   virtual void sync_folder(const std::string& folder) = 0;
 };
+
+// This process's id, which makes the names of its temporary files its own.
+unsigned long current_process_id();
 
 // The operating system's file system. It holds no state, so one object serves every caller.
 FileSystem& system_file_system();

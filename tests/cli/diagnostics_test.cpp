@@ -142,6 +142,9 @@ TEST_F(Diagnostics, ConvzblNamesTheFileOfEveryFailure) {
   const ProgramRun long_run = run_program(dir, CONVZBL_BINARY, {"long.sng"});
   ASSERT_EQ(long_run.status, 1);
   const std::string long_message = long_run.output.substr(kBanner.size());
+  write("empty.sng", {});
+  std::filesystem::create_directory(dir.file("folder"));
+  std::filesystem::create_directory(dir.file("demo.sng.i"));
   const Case cases[] = {
       {{"cut.sng"},
        1,
@@ -157,7 +160,22 @@ TEST_F(Diagnostics, ConvzblNamesTheFileOfEveryFailure) {
        1,
        kBanner + "Error opening file:missing.sng\n",
        {},
-       "convzbl: Error opening file:missing.sng\n"},
+       "convzbl: cannot open missing.sng: No such file or directory\n"},
+      {{"empty.sng"},
+       1,
+       kBanner + "Filesize error\n",
+       {},
+       "convzbl: cannot read empty.sng: it is empty\n"},
+      {{"demo.sng", "folder"},
+       1,
+       kBanner + "Filesize error\n",
+       {},
+       "convzbl: folder is a directory\n"},
+      {{"demo.sng", "demo.smp", "-r"},
+       1,
+       kBanner + "Error writing file!\n",
+       {},
+       "convzbl: demo.sng.i is a directory\n"},
       // A conversion beyond the converter's capacities names the song.
       {{"long.sng"}, 1, kBanner + long_message, {}, "convzbl: long.sng: " + long_message},
   };
@@ -230,7 +248,7 @@ TEST_F(Diagnostics, ZblcheckWarnsOfArgumentsAndNamesTheFilesOfItsFailures) {
        1,
        missing_sample + "\n",
        {},
-       "zblcheck: demo.sam1: Error opening file:demo.sam1\n"},
+       "zblcheck: cannot open demo.sam1: No such file or directory\n"},
       // A kit after an option is no kit, and the song's samples then have no data.
       {{"demo.sng", "-r", "demo.smp"},
        1,
@@ -259,7 +277,7 @@ TEST_F(Diagnostics, ZblcheckWarnsOfArgumentsAndNamesTheFilesOfItsFailures) {
       "Error writing file!\n";
   ASSERT_GE(vgm.output.size(), last.size());
   EXPECT_EQ(vgm.output.substr(vgm.output.size() - last.size()), last);
-  EXPECT_EQ(vgm.errors, "zblcheck: out.vgm: Error writing file!\n");
+  EXPECT_EQ(vgm.errors, "zblcheck: out.vgm is a directory\n");
 
   // With nothing to check, the usage, and a line for standard error.
   const ProgramRun none = run_program(dir, ZBLCHECK_BINARY, {});

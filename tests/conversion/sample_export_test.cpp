@@ -83,7 +83,7 @@ class SampleExport : public ::testing::Test {
     std::vector<OutputFile> files;
     add_sample_files(samples, kit_base, files);
     const FileWritten count = [&](std::size_t) { ++written; };
-    return write_output_batch(files, count, file_system);
+    return write_files(files, count, file_system);
   }
 
   TempDir dir;

@@ -5,7 +5,7 @@
 //   FailingFileSystem fs;
 //   fs.fail(FileCall::sync);                    // the disk is full when the data is flushed
 //   fs.fail(FileCall::write, ENOSPC, 2);        // the second write call fails
-//   Status status = write_file_safely(name, bytes, fs);
+//   Status status = write_file({name, bytes}, fs);
 //
 // It also counts the calls of each kind, keeps the order in which they came, and can cut
 // every write short, to show the writer copes with partial writes.

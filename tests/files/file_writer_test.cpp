@@ -1,11 +1,14 @@
-#include "files/output_batch.h"
+#include "files/file_writer.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "support/failing_file_system.h"
 #include "support/temp_dir.h"
@@ -21,6 +24,12 @@ uint32_t mode_of(const std::string& path) {
   struct stat info;
   EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
   return info.st_mode & 07777;
+}
+
+uint32_t current_umask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
 }
 
 struct stat stat_of(const std::string& path) {
@@ -60,9 +69,242 @@ int last_call(const FailingFileSystem& file_system, FileCall call) {
   return -1;
 }
 
+const Bytes kOld = {'o', 'l', 'd', '\r', '\n'};
+const Bytes kNew = {'n', 'e', 'w', ' ', 'm', 'o', 'd', 'u', 'l', 'e', '\r', '\n'};
+
+// One file, as a batch of one.
+Status write_one(const std::string& name, const Bytes& bytes,
+                 FileSystem& file_system = system_file_system()) {
+  return write_file({name, bytes}, file_system);
+}
+
+TEST(FileWriter, ReplacesAFileKeepingItsPermissions) {
+  TempDir dir;
+  const std::string target = dir.file("song.i");
+  write_file(target, kOld);
+  ::chmod(target.c_str(), 0640);
+  FailingFileSystem file_system;
+  ASSERT_TRUE(write_one(target, kNew, file_system).is_ok());
+  EXPECT_EQ(read_file(target), kNew);
+  EXPECT_EQ(mode_of(target), 0640u);
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"song.i"});
+  // The data reached the disk before the temporary took the target's place.
+  EXPECT_EQ(file_system.calls(FileCall::sync), 1);
+  EXPECT_EQ(file_system.calls(FileCall::rename), 1);
+  ASSERT_EQ(file_system.created().size(), 1u);
+  EXPECT_EQ(fs::path(file_system.created()[0]).parent_path(), dir.path());
+}
+
+TEST(FileWriter, NewFilesGetThePlainCreateModeAndPartialWritesAreContinued) {
+  TempDir dir;
+  FailingFileSystem file_system;
+  file_system.limit_writes(5);
+  const std::string target = dir.file("new.i");
+  ASSERT_TRUE(write_one(target, kNew, file_system).is_ok());
+  EXPECT_EQ(read_file(target), kNew);
+  EXPECT_EQ(mode_of(target), 0666u & ~current_umask());
+  EXPECT_EQ(file_system.calls(FileCall::write), 3);
+
+  ASSERT_TRUE(write_one(dir.file("empty.i"), {}).is_ok());
+  EXPECT_EQ(fs::file_size(dir.file("empty.i")), 0u);
+}
+
+TEST(FileWriter, AnyFailureLeavesTheOldFileAndNoTemporary) {
+  // call that fails, errno, which call of its kind
+  const std::vector<std::tuple<FileCall, int, int>> failures = {
+      {FileCall::create_new, EACCES, 1},  // a folder the user cannot write to
+      {FileCall::create_new, ENOSPC, 1},  // no room even for an empty file
+      {FileCall::write, ENOSPC, 1},       // the disk fills at once
+      {FileCall::write, ENOSPC, 2},       // ... or half-way through
+      {FileCall::set_mode, EPERM, 1},     // only made when a file is replaced
+      {FileCall::sync, EIO, 1},           // delayed allocation: the disk is found full on the flush
+      {FileCall::close, EIO, 1},         {FileCall::rename, EXDEV, 1},
+      {FileCall::writable, EACCES, 1},  // a file the user may not write to (also replacing only)
+  };
+  for (const auto& [call, error, nth] : failures) {
+    for (const bool existing : {true, false}) {
+      const bool replacing_only = call == FileCall::set_mode || call == FileCall::writable;
+      if (replacing_only && !existing) continue;
+      SCOPED_TRACE(::testing::Message() << "call " << static_cast<int>(call) << " #" << nth
+                                        << (existing ? " over a file" : " new file"));
+      TempDir dir;
+      const std::string target = dir.file("song.i");
+      if (existing) {
+        write_file(target, kOld);
+        ::chmod(target.c_str(), 0604);
+      }
+      FailingFileSystem file_system;
+      file_system.limit_writes(4);
+      file_system.fail(call, error, nth);
+      const Status status = write_one(target, kNew, file_system);
+      ASSERT_FALSE(status.is_ok());
+      EXPECT_EQ(status.message(), "Error writing file!");
+      if (existing) {
+        EXPECT_EQ(read_file(target), kOld);
+        EXPECT_EQ(mode_of(target), 0604u);
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"song.i"});
+      } else {
+        EXPECT_TRUE(names_in(dir.path()).empty());
+      }
+    }
+  }
+}
+
+TEST(FileWriter, TemporaryNamesNeverClashWithExistingFiles) {
+  TempDir dir;
+  const std::string target = dir.file("song.i");
+  // Leftovers carrying the first temporary names this process would pick.
+  const std::string stem = dir.file(".song.i." + std::to_string(::getpid()) + "-");
+  write_file(stem + "0.tmp", kOld);
+  write_file(stem + "1.tmp", kOld);
+  FailingFileSystem file_system;
+  ASSERT_TRUE(write_one(target, kNew, file_system).is_ok());
+  EXPECT_EQ(read_file(target), kNew);
+  EXPECT_EQ(read_file(stem + "0.tmp"), kOld);
+  EXPECT_EQ(read_file(stem + "1.tmp"), kOld);
+  EXPECT_EQ(file_system.created().size(), 3u);
+  EXPECT_EQ(names_in(dir.path()).size(), 3u);
+
+  // A long name is cut inside the temporary's name, so the temporary fits where it does.
+  const std::string long_name(250, 'n');
+  ASSERT_TRUE(write_one(dir.file(long_name), kNew).is_ok());
+  EXPECT_EQ(read_file(dir.file(long_name)), kNew);
+}
+
+TEST(FileWriter, SymbolicLinksAreFollowedAndKept) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "store");
+  fs::create_directory(dir.path() / "work");
+  write_file(dir.file("store/song.i"), kOld);
+  ::chmod(dir.file("store/song.i").c_str(), 0600);
+  fs::create_symlink("../store/song.i", dir.path() / "work/song.i");
+  fs::create_symlink("work/song.i", dir.path() / "chain.i");  // a link to a link
+
+  FailingFileSystem file_system;
+  ASSERT_TRUE(write_one(dir.file("chain.i"), kNew, file_system).is_ok());
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "chain.i"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "work/song.i"));
+  EXPECT_EQ(read_file(dir.file("store/song.i")), kNew);
+  EXPECT_EQ(mode_of(dir.file("store/song.i")), 0600u);
+  // The temporary lives beside the real file, so the rename never crosses file systems.
+  ASSERT_EQ(file_system.created().size(), 1u);
+  EXPECT_EQ(fs::path(file_system.created()[0]).parent_path(), dir.path() / "work/../store");
+  EXPECT_EQ(names_in(dir.path() / "store"), std::vector<std::string>{"song.i"});
+
+  // A dangling link: the file it names is created.
+  fs::create_symlink(dir.file("store/later.i"), dir.path() / "dangling.i");
+  ASSERT_TRUE(write_one(dir.file("dangling.i"), kNew).is_ok());
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "dangling.i"));
+  EXPECT_EQ(read_file(dir.file("store/later.i")), kNew);
+
+  // A loop of links cannot be written, as a plain open would find too.
+  fs::create_symlink("loop_b.i", dir.path() / "loop_a.i");
+  fs::create_symlink("loop_a.i", dir.path() / "loop_b.i");
+  const Status status = write_one(dir.file("loop_a.i"), kNew);
+  ASSERT_FALSE(status.is_ok());
+  EXPECT_EQ(status.message(), "Error writing file!");
+  EXPECT_EQ(status.reason(),
+            "cannot write " + dir.file("loop_a.i") + ": Too many levels of symbolic links");
+}
+
+TEST(FileWriter, FoldersAndMissingFoldersCannotBeWritten) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "folder.i");
+  const std::pair<std::string, std::string> cases[] = {
+      {dir.file("folder.i"), dir.file("folder.i") + " is a directory"},
+      {dir.file("none/song.i"),
+       "cannot write " + dir.file("none/song.i") + ": No such file or directory"},
+  };
+  for (const auto& [name, reason] : cases) {
+    const Status status = write_one(name, kNew);
+    ASSERT_FALSE(status.is_ok()) << name;
+    EXPECT_EQ(status.message(), "Error writing file!");
+    EXPECT_EQ(status.reason(), reason);
+  }
+  EXPECT_TRUE(fs::is_directory(dir.path() / "folder.i"));
+  EXPECT_FALSE(fs::exists(dir.path() / "none"));
+}
+
+TEST(FileWriter, DevicesAndPipesAreWrittenDirectly) {
+  if (fs::exists("/dev/null")) {
+    FailingFileSystem file_system;
+    ASSERT_TRUE(write_one("/dev/null", kNew, file_system).is_ok());
+    EXPECT_EQ(file_system.calls(FileCall::create_new), 0);
+    EXPECT_EQ(file_system.calls(FileCall::open_truncated), 1);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  }
+  if (fs::exists("/dev/full")) {
+    const Status status = write_one("/dev/full", kNew);
+    ASSERT_FALSE(status.is_ok());
+    EXPECT_EQ(status.message(), "Error writing file!");
+    EXPECT_EQ(status.reason(), "cannot write /dev/full: No space left on device");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  }
+
+  TempDir dir;
+  const std::string pipe = dir.file("pipe.i");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  Bytes received;
+  std::thread reader([&] { received = read_file(pipe); });
+  const Status status = write_one(pipe, kNew);
+  reader.join();
+  ASSERT_TRUE(status.is_ok());
+  EXPECT_EQ(received, kNew);
+  EXPECT_TRUE(fs::is_fifo(pipe));
+
+  FailingFileSystem file_system;
+  file_system.fail(FileCall::open_truncated, EACCES);
+  EXPECT_EQ(write_one("/dev/null", kNew, file_system).reason(),
+            "cannot write /dev/null: Permission denied");
+}
+
+TEST(FileWriter, EachFailingCallGivesTheFileAndTheSystemsReason) {
+  // call that fails, its errno, which call of its kind, over an existing file, the reason
+  // after the file's name
+  struct Case {
+    FileCall call;
+    int error;
+    int nth;
+    bool existing;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {FileCall::writable, EACCES, 1, true, ": Permission denied"},
+      {FileCall::read_link, EACCES, 1, false, ": Permission denied"},
+      {FileCall::create_new, EACCES, 1, false, ": Permission denied"},
+      {FileCall::create_new, EROFS, 1, true, ": Read-only file system"},
+      {FileCall::create_new, ENOENT, 1, false, ": No such file or directory"},
+      {FileCall::set_mode, EPERM, 1, true, ": Operation not permitted"},
+      {FileCall::write, ENOSPC, 2, false, ": No space left on device"},
+      {FileCall::write, EDQUOT, 1, true, ": Disk quota exceeded"},
+      {FileCall::sync, EIO, 1, true, ": Input/output error"},
+      {FileCall::close, ENOSPC, 1, false, ": No space left on device"},
+      {FileCall::rename, EXDEV, 1, true, ": Invalid cross-device link"},
+      {FileCall::touch, EPERM, 1, true, ": Operation not permitted"},  // holds its bytes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "call " << static_cast<int>(c.call) << " #" << c.nth);
+    TempDir dir;
+    const std::string target = dir.file("tune.sng.i");
+    if (c.existing) write_file(target, c.call == FileCall::touch ? kNew : kOld);
+    std::string name = target;
+    if (c.call == FileCall::read_link) {
+      name = dir.file("link.i");
+      fs::create_symlink("tune.sng.i", name);
+    }
+    FailingFileSystem file_system;
+    file_system.limit_writes(4);
+    file_system.fail(c.call, c.error, c.nth);
+    const Status status = write_one(name, kNew, file_system);
+    ASSERT_FALSE(status.is_ok());
+    EXPECT_EQ(status.message(), "Error writing file!");
+    EXPECT_EQ(status.reason(), "cannot write " + name + c.reason);
+  }
+}
+
 // A run's three files, all replacing older ones: the module beside the song and two sample
 // files in the kit's folder, so that two folders receive files.
-class OutputBatch : public ::testing::Test {
+class FileWriterBatch : public ::testing::Test {
  protected:
   void SetUp() override { lay_old_files(); }
 
@@ -83,7 +325,7 @@ class OutputBatch : public ::testing::Test {
   Status write_batch(FailingFileSystem& file_system) {
     std::vector<OutputFile> files;
     for (std::size_t i = 0; i < targets.size(); ++i) files.push_back({targets[i], kNew[i]});
-    return write_output_batch(
+    return write_files(
         files,
         [&](std::size_t file) {
           written.push_back(file);
@@ -118,7 +360,7 @@ class OutputBatch : public ::testing::Test {
   std::vector<int> renames_when_written;
 };
 
-TEST_F(OutputBatch, WritesAllFilesSharingTheFlushesAndSyncsEachFolderOnce) {
+TEST_F(FileWriterBatch, WritesAllFilesSharingTheFlushesAndSyncsEachFolderOnce) {
   FailingFileSystem file_system;
   ASSERT_TRUE(write_batch(file_system).is_ok());
   expect_placed(3);
@@ -142,11 +384,11 @@ TEST_F(OutputBatch, WritesAllFilesSharingTheFlushesAndSyncsEachFolderOnce) {
 
   // Nothing to write is no failure and touches nothing.
   FailingFileSystem untouched;
-  EXPECT_TRUE(write_output_batch({}, nullptr, untouched).is_ok());
+  EXPECT_TRUE(write_files({}, nullptr, untouched).is_ok());
   EXPECT_TRUE(untouched.history().empty());
 }
 
-TEST_F(OutputBatch, AFailingFileLeavesItselfAndTheLaterFilesAsTheyWere) {
+TEST_F(FileWriterBatch, AFailingFileLeavesItselfAndTheLaterFilesAsTheyWere) {
   // Every step each file takes, failing for the first, the second and the third file in turn.
   const std::vector<std::pair<FileCall, int>> steps = {
       {FileCall::writable, EACCES}, {FileCall::create_new, ENOSPC}, {FileCall::set_mode, EPERM},
@@ -165,6 +407,7 @@ TEST_F(OutputBatch, AFailingFileLeavesItselfAndTheLaterFilesAsTheyWere) {
       EXPECT_EQ(status.message(), "Error writing file!");
 
       const std::size_t before = static_cast<std::size_t>(failing - 1);
+      EXPECT_EQ(status.reason(), "cannot write " + targets[before] + ": " + std::strerror(error));
       expect_placed(before);
       std::vector<std::size_t> announced(before);
       for (std::size_t i = 0; i < before; ++i) announced[i] = i;
@@ -179,7 +422,7 @@ TEST_F(OutputBatch, AFailingFileLeavesItselfAndTheLaterFilesAsTheyWere) {
   }
 }
 
-TEST_F(OutputBatch, DevicesAreWrittenDirectlyInTheirPlace) {
+TEST_F(FileWriterBatch, DevicesAreWrittenDirectlyInTheirPlace) {
   for (const std::string device : {"/dev/null", "/dev/full"}) {
     if (!fs::exists(device)) continue;
     SCOPED_TRACE(device);
@@ -213,7 +456,7 @@ TEST_F(OutputBatch, DevicesAreWrittenDirectlyInTheirPlace) {
   }
 }
 
-TEST_F(OutputBatch, FilesThatHoldTheirBytesAlreadyAreLeftInPlaceWithTheirTimesSet) {
+TEST_F(FileWriterBatch, FilesThatHoldTheirBytesAlreadyAreLeftInPlaceWithTheirTimesSet) {
   // The first sample file holds its new bytes already; the module and the other do not.
   write_file(targets[1], kNew[1]);
   for (const std::string& target : targets) date_back(target);
@@ -244,7 +487,7 @@ TEST_F(OutputBatch, FilesThatHoldTheirBytesAlreadyAreLeftInPlaceWithTheirTimesSe
   }
 }
 
-TEST_F(OutputBatch, OnlyTheVeryBytesCountAsHeldAlready) {
+TEST_F(FileWriterBatch, OnlyTheVeryBytesCountAsHeldAlready) {
   // The old sample file differs from its new bytes in one way each; the last case holds them,
   // but they cannot be read.
   Bytes last_differs = kNew[1];
@@ -276,7 +519,7 @@ TEST_F(OutputBatch, OnlyTheVeryBytesCountAsHeldAlready) {
   }
 }
 
-TEST_F(OutputBatch, AFileLeftInPlaceThatCannotBeDatedFailsLikeARename) {
+TEST_F(FileWriterBatch, AFileLeftInPlaceThatCannotBeDatedFailsLikeARename) {
   write_file(targets[1], kNew[1]);
   date_back(targets[1]);
   date_back(targets[2]);
@@ -291,104 +534,6 @@ TEST_F(OutputBatch, AFileLeftInPlaceThatCannotBeDatedFailsLikeARename) {
   EXPECT_EQ(stat_of(targets[1]).st_mtime, kLongAgo);
   EXPECT_EQ(stat_of(targets[2]).st_mtime, kLongAgo);
   EXPECT_EQ(names_in(dir.path() / "kit"), (std::vector<std::string>{"drums.sam1", "drums.sam4"}));
-}
-
-// As a run does it: the module's (file 0's) temporary made and the sample files (files 1
-// and 2) made ready while the module is still being compiled; then the module's bytes
-// written and flushed, and all placed, the module first.
-class ReadyAhead : public OutputBatch {
- protected:
-  Status place_with_samples_ahead(FailingFileSystem& file_system) {
-    const std::vector<std::string> module_name = {targets[0]};
-    const std::vector<OutputFile> samples = {{targets[1], kNew[1]}, {targets[2], kNew[2]}};
-    const std::vector<OutputFile> module = {{targets[0], kNew[0]}};
-    ReadyFiles ready_module(std::span<const std::string>(module_name), file_system);
-    ReadyFiles ready_samples(samples, file_system);
-    ready_module.fill(module);
-    return place_ready_files({&ready_module, &ready_samples},
-                             [&](std::size_t file) { written.push_back(file); });
-  }
-};
-
-TEST_F(ReadyAhead, FilesMadeReadyAheadTakeTheirPlacesAfterTheFilesBeforeThem) {
-  FailingFileSystem file_system;
-  ASSERT_TRUE(place_with_samples_ahead(file_system).is_ok());
-  expect_placed(3);
-  EXPECT_EQ(written, (std::vector<std::size_t>{0, 1, 2}));
-  EXPECT_EQ(file_system.names(FileCall::rename), targets);
-  // The module's temporary came first, its bytes only after the samples were flushed.
-  EXPECT_EQ(file_system.calls(FileCall::sync), 3);
-  ASSERT_EQ(file_system.created().size(), 3u);
-  EXPECT_NE(file_system.created().front().find("song.i"), std::string::npos);
-  const std::vector<CallRecord>& history = file_system.history();
-  int syncs = 0;
-  std::size_t second_sync = 0;
-  for (std::size_t i = 0; i < history.size() && syncs < 2; ++i) {
-    if (history[i].call == FileCall::sync && ++syncs == 2) second_sync = i;
-  }
-  EXPECT_LT(static_cast<int>(second_sync), last_call(file_system, FileCall::write));
-  EXPECT_EQ(file_system.names(FileCall::sync_folder), folders_of_first(3));
-}
-
-TEST_F(ReadyAhead, AFailureLeavesTheFilesFromTheFailingOneOnAsTheyWere) {
-  // The module's temporary is made first (create_new and set_mode 1), then the samples'
-  // (create_new 2 and 3, write and sync 1 and 2); the module's bytes come last (write and
-  // sync 3).
-  struct Case {
-    FileCall call;
-    int nth;
-    std::size_t placed;
-  };
-  const std::vector<Case> cases = {
-      {FileCall::create_new, 1, 0}, {FileCall::set_mode, 1, 0}, {FileCall::create_new, 2, 1},
-      {FileCall::sync, 2, 2},       {FileCall::write, 3, 0},    {FileCall::sync, 3, 0},
-      {FileCall::rename, 1, 0},     {FileCall::rename, 3, 2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "call " << static_cast<int>(c.call) << " #" << c.nth);
-    lay_old_files();
-    FailingFileSystem file_system;
-    file_system.fail(c.call, EIO, c.nth);
-    const Status status = place_with_samples_ahead(file_system);
-    ASSERT_FALSE(status.is_ok());
-    EXPECT_EQ(status.message(), "Error writing file!");
-    expect_placed(c.placed);
-    EXPECT_EQ(written.size(), c.placed);
-    EXPECT_EQ(file_system.names(FileCall::sync_folder), folders_of_first(c.placed));
-  }
-}
-
-TEST_F(ReadyAhead, AModuleThatHoldsItsBytesAlreadyDropsItsTemporary) {
-  write_file(targets[0], kNew[0]);
-  date_back(targets[0]);
-  const ino_t kept = stat_of(targets[0]).st_ino;
-  FailingFileSystem file_system;
-  ASSERT_TRUE(place_with_samples_ahead(file_system).is_ok());
-  expect_placed(3);
-  EXPECT_EQ(written, (std::vector<std::size_t>{0, 1, 2}));
-  // Its temporary was made before its bytes were known, and is gone again.
-  EXPECT_EQ(file_system.calls(FileCall::create_new), 3);
-  EXPECT_EQ(file_system.names(FileCall::touch), std::vector<std::string>{targets[0]});
-  EXPECT_EQ(file_system.names(FileCall::rename),
-            (std::vector<std::string>{targets[1], targets[2]}));
-  EXPECT_EQ(stat_of(targets[0]).st_ino, kept);
-  EXPECT_GT(stat_of(targets[0]).st_mtime, kLongAgo);
-  // Only the kit's folder received a new entry.
-  EXPECT_EQ(file_system.names(FileCall::sync_folder),
-            std::vector<std::string>{dir.file("kit") + "/"});
-}
-
-TEST_F(ReadyAhead, FilesNeverPlacedLeaveNoTemporary) {
-  FailingFileSystem file_system;
-  {
-    const std::vector<std::string> module_name = {targets[0]};
-    ReadyFiles module_ahead(std::span<const std::string>(module_name), file_system);
-    const std::vector<OutputFile> samples = {{targets[1], kNew[1]}, {targets[2], kNew[2]}};
-    ReadyFiles ready_samples(samples, file_system);
-    EXPECT_EQ(file_system.calls(FileCall::create_new), 3);
-    EXPECT_EQ(file_system.calls(FileCall::sync), 2);
-  }
-  expect_placed(0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "files/file_io.h"
+#include "conversion/output_file.h"
 
 #include <gtest/gtest.h>
 
@@ -16,50 +16,22 @@ using convzbl::testing::read_file;
 using convzbl::testing::TempDir;
 using convzbl::testing::write_file;
 
-TEST(FileIo, LoadsTheWholeFile) {
-  TempDir dir;
-  std::vector<uint8_t> content(70000);
-  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<uint8_t>(i * 7);
-  write_file(dir.file("song.sng"), content);
-  std::vector<uint8_t> bytes = {1, 2, 3};
-  const Status status = load_file(dir.file("song.sng"), bytes);
-  ASSERT_TRUE(status.is_ok()) << status.message();
-  EXPECT_EQ(bytes, content);
-}
-
-TEST(FileIo, LoadFailures) {
-  TempDir dir;
-  write_file(dir.file("empty"), {});
-  std::filesystem::create_directory(dir.file("folder"));
-  const std::pair<std::string, std::string> cases[] = {
-      {dir.file("missing.sng"), "Error opening file:" + dir.file("missing.sng")},
-      {dir.file("empty"), "Filesize error"},
-      {dir.file("folder"), "Filesize error"},
-  };
-  for (const auto& [name, message] : cases) {
-    std::vector<uint8_t> bytes;
-    const Status status = load_file(name, bytes);
-    ASSERT_FALSE(status.is_ok()) << name;
-    EXPECT_EQ(status.message(), message);
-  }
-}
-
 OutputBuffer buffer_with(const std::string& text, uint32_t capacity = 64) {
   OutputBuffer out(capacity);
   out.append(text.c_str());
   return out;
 }
 
-// The buffer as the one file of an output batch, as a run writes it.
+// The buffer as the one file of a batch, as a run writes it.
 Status write_output_file(const std::string& name, const OutputBuffer& out,
                          FileSystem& file_system = system_file_system()) {
   std::vector<OutputFile> files;
   const Status status = add_output_file(name, out, files);
   if (!status.is_ok()) return status;
-  return write_output_batch(files, nullptr, file_system);
+  return write_files(files, nullptr, file_system);
 }
 
-TEST(FileIo, WritesTheFilledPartOfTheBuffer) {
+TEST(OutputFile, WritesTheFilledPartOfTheBuffer) {
   TempDir dir;
   write_file(dir.file("out.i"), std::vector<uint8_t>(100, 'x'));  // replaced whole
   const Status status = write_output_file(dir.file("out.i"), buffer_with("db 0\r\n"));
@@ -71,7 +43,7 @@ TEST(FileIo, WritesTheFilledPartOfTheBuffer) {
   EXPECT_EQ(std::filesystem::file_size(dir.file("empty.i")), 0u);
 }
 
-TEST(FileIo, WriteFailures) {
+TEST(OutputFile, WriteFailures) {
   TempDir dir;
   Status status = write_output_file(dir.file("no/such/dir.i"), buffer_with("x"));
   ASSERT_FALSE(status.is_ok());
@@ -96,7 +68,7 @@ TEST(FileIo, WriteFailures) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("big.i")));
 }
 
-TEST(FileIo, AFailedRewriteKeepsTheEarlierFile) {
+TEST(OutputFile, AFailedRewriteKeepsTheEarlierFile) {
   // Converted once, then again when the disk is full: the first module must survive.
   TempDir dir;
   ASSERT_TRUE(write_output_file(dir.file("song.i"), buffer_with("first run\r\n")).is_ok());
