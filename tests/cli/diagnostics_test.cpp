@@ -207,6 +207,19 @@ TEST_F(Diagnostics, ConvzblAnswersHelpAndVersionAsTheFirstArgument) {
 
 TEST_F(Diagnostics, ZblcheckWarnsOfArgumentsAndNamesTheFilesOfItsFailures) {
   ASSERT_EQ(run_program(dir, CONVZBL_BINARY, {"demo.sng", "demo.smp"}).status, 0);
+  // A verdict that the module differs, and a module the assembler refuses, are repeated on
+  // standard error with the module they concern.
+  const ProgramRun differs =
+      run_program(dir, ZBLCHECK_BINARY, {"demo.sng", "demo.smp", "-2", "--module", "demo.sng.i"});
+  EXPECT_EQ(differs.status, 1);
+  const std::size_t verdict = differs.output.rfind("Differs: ");
+  ASSERT_NE(verdict, std::string::npos) << differs.output;
+  EXPECT_EQ(differs.errors, "zblcheck: demo.sng.i: " + differs.output.substr(verdict));
+  const ProgramRun refused = run_program(dir, ZBLCHECK_BINARY, {"demo.sng", "demo.smp", "-pFF00"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.errors,
+            "zblcheck: the module of demo.sng, converted in memory: Section sccpatlist runs past "
+            "address FFFFh: the assembler refuses the module (\"Value out of range\")\n");
   std::filesystem::remove(dir.file("demo.sam1"));
   write("bad.i", Bytes{'j', 'u', 'n', 'k', ' ', 'l', 'i', 'n', 'e', '\r', '\n'});
   std::filesystem::create_directory(dir.file("out.vgm"));
