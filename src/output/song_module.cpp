@@ -142,7 +142,11 @@ std::string song_data_past_reach(int64_t bytes) {
 std::string_view module_base_name(std::string_view song_file) {
   const std::size_t slash = song_file.rfind('\\');
   std::string_view name = slash == std::string_view::npos ? song_file : song_file.substr(slash + 1);
-  return name.substr(0, name.find('.'));
+  std::size_t from = 0;
+  while (name.substr(from, 2) == "./" || name.substr(from, 3) == "../") {
+    from += name[from + 1] == '/' ? 2 : 3;
+  }
+  return name.substr(0, name.find('.', from));
 }
 
 int32_t loop_index(int32_t start_position, int32_t restart_position, int32_t position_count) {

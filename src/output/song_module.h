@@ -44,7 +44,8 @@ constexpr int64_t kSongDataReach = 0x8000;
 // What a user is told of song data past that reach.
 std::string song_data_past_reach(int64_t bytes);
 
-// The part of the song file name after its last backslash, up to its first "." after that.
+// The part of the song file name after its last backslash, up to its first "." after that;
+// leading "./" and "../" steps are kept and do not end it.
 std::string_view module_base_name(std::string_view song_file);
 
 // The position the song loops back to, counted from the first converted position. A restart

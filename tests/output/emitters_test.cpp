@@ -84,7 +84,8 @@ TEST(Emitters, NoteNames) {
       {24, "B-0 "},  {26, "C-1 "},  {38, "F#1 "},  {50, "C-2 "},  {216, "B-8 "},
       {218, "C-9 "}, {240, "B-9 "}, {242, "C-A "}, {254, "F#A "}, {255, "F#A "},
   };
-  for (const auto& [note, name] : cases) {
+  for (const auto& [note_value, name] : cases) {
+    const int note = note_value;  // a lambda may not capture a structured binding
     EXPECT_EQ(emitted([&](OutputBuffer& o) { emit_note_name(o, uint8_t(note)); }), name)
         << "note value " << note;
   }

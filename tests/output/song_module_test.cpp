@@ -338,6 +338,12 @@ TEST(SongModule, BaseNameOfTheBinaryFiles) {
       {"my.song.abc", "my"},
       {"c:\\music.v2\\a.b.c", "a"},
       {"dir\\", ""},
+      // Leading steps to this or the parent folder do not end the name, or the files of
+      // ./tune.sng would be named .wd and .sd.
+      {"./tune.sng", "./tune"},
+      {"../songs/tune.sng", "../songs/tune"},
+      {"././tune.sng", "././tune"},
+      {".\\tune.sng", "tune"},
   };
   for (const auto& [file, base] : cases) EXPECT_EQ(module_base_name(file), base) << file;
 

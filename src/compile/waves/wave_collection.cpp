@@ -91,8 +91,7 @@ std::vector<uint32_t> channel_first_loads(const SnapshotTables& ticks, uint32_t 
 }
 
 // A waveform a channel loads again, or loads after the table is full, adds nothing, so each
-// channel's first loads are found apart (on a thread of their own) and taken in channel
-// order.
+// channel's first loads are found on its own logs and then taken in channel order.
 void collect_waveforms(const SnapshotTables& ticks, WaveTables& waves) {
   FirstLoads firsts;
   for (int ch = 0; ch < kSccChannels; ++ch) {
