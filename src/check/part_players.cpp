@@ -173,14 +173,16 @@ Status SccChannelPlayer::tick(CodeStream& codes) {
   return too_many_prefixes(codes);
 }
 
+Status missing_sample_file(int number) {
+  return Status::fail("Sample " + std::to_string(number) +
+                      " is played but its sample file is missing");
+}
+
 Status play_sample_frame(SamplePlayback& sample, const std::array<SampleFile, 16>& files,
                          uint8_t tick_phase) {
   if (!sample.playing) return Status::ok();
   const SampleFile& file = files[sample.number];
-  if (!file) {
-    return Status::fail("Sample " + std::to_string(sample.number) +
-                        " is played but its sample file is missing");
-  }
+  if (!file) return missing_sample_file(sample.number);
   if (sample.just_started) {
     sample.just_started = false;
   } else if ((tick_phase & sample.speed_mask) == 0) {

@@ -38,6 +38,10 @@ struct SamplePlayback {
 
 using SampleFile = std::optional<std::vector<uint8_t>>;
 
+// The failure of a module that plays a sample it has no file for, so that the caller, who
+// knows the files, can name the one that is missing.
+Status missing_sample_file(int number);
+
 struct SccChannelPlayer {
   int32_t period = 0, volume = 0, remembered = 0;
   DeltaCode repeat_form;

@@ -10,7 +10,9 @@ namespace {
 
 Status write_bytes(const NamedBytes& file) {
   const Status status = write_file({file.name, file.bytes});
-  if (!status.is_ok()) return Status::fail(status.message() + " (" + file.name + ")");
+  if (!status.is_ok()) {
+    return Status::fail(status.message() + " (" + file.name + ")", status.reason());
+  }
   return Status::ok();
 }
 
@@ -21,13 +23,13 @@ Status write_check_outputs(const CheckCommandLine& line, const ModuleImage& imag
   std::vector<NamedBytes> files;
   if (line.has("--binary")) {
     if (Status status = module_binaries(image, module_file, files); !status.is_ok()) {
-      return status;
+      return naming_file(module_file, status);
     }
   }
   if (line.has("--portable")) {
     std::vector<NamedBytes> sources;
     if (Status status = portable_sources(image, module_file, sources); !status.is_ok()) {
-      return status;
+      return naming_file(module_file, status);
     }
     files.insert(files.end(), sources.begin(), sources.end());
   }

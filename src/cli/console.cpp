@@ -18,4 +18,14 @@ void print_diagnostic(std::string_view program, std::string_view line) {
   std::fflush(stderr);
 }
 
+int report_failure(std::string_view program, const Status& status) {
+  print_line(status.message());
+  print_diagnostic(program, status.reason().empty() ? status.message() : status.reason());
+  return 1;
+}
+
+void print_warnings(std::string_view program, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) print_diagnostic(program, "warning: " + line);
+}
+
 }  // namespace convzbl

@@ -35,4 +35,12 @@ class Status {
   std::string reason_;
 };
 
+// The failure as the user should read it where it concerns one file: a reason naming the
+// file ("tune.sng: Song file ends early: ..."), unless it has a reason already.
+inline Status naming_file(const std::string& file, Status status) {
+  if (status.is_ok() || !status.reason().empty()) return status;
+  std::string reason = file + ": " + status.message();
+  return Status::fail(status.message(), std::move(reason));
+}
+
 }  // namespace convzbl

@@ -102,5 +102,90 @@ TEST(CommandLine, FlagOptionsAndIgnoredArguments) {
   EXPECT_EQ(ignored.kit_file, "");
 }
 
+// Each argument that is ignored or read otherwise than it looks leaves one line per problem,
+// in the order of the arguments; the settings are those the tests above state.
+TEST(CommandLine, WarnsOfEveryArgumentItIgnoresOrReadsOtherwise) {
+  struct Case {
+    Args args;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      // Clean command lines, the documented bare -v among them.
+      {{"song"}, {}},
+      {{"song", "kit", "-2", "-e", "-i1A", "-m", "-o0", "-p8000", "-q", "-r", "-v70", "-x"}, {}},
+      {{"song", "-v", "-i0123456789abcdefABCDEF"}, {}},
+      // Unknown letters and a lone '-'.
+      {{"song", "-X", "-k", "-"},
+       {"-X: unknown option, ignored (letters are case-sensitive: -x?)",
+        "-k: unknown option, ignored", "-: a lone '-' is no option; ignored"}},
+      // Values that fall back to a default.
+      {{"song", "-v9"}, {"-v9: fewer than two level characters; both levels are 3"}},
+      {{"song", "-v9a"},
+       {"-v9a: SCC level '9' is not 0-8; it counts as 3",
+        "-v9a: PSG level 'a' is not 0-8; it counts as 3"}},
+      {{"song", "-v708"}, {"-v708: \"8\" after the two levels is ignored"}},
+      {{"song", "-p12"}, {"-p12: fewer than four characters; the phase address is 4000h"}},
+      {{"song", "-p"}, {"-p: no address follows the letter; the phase address is 4000h"}},
+      {{"song", "-pXYZ1"},
+       {"-pXYZ1: 'X', 'Y', 'Z' are not hex digits and count as 0; the phase address is 0001h"}},
+      {{"song", "-p12G4"},
+       {"-p12G4: 'G' is not a hex digit and counts as 0; the phase address is 1204h"}},
+      {{"song", "-pFFFF9"}, {"-pFFFF9: \"9\" after the four digits is ignored"}},
+      {{"song", "-iZ", "-oz2g"},
+       {"-iZ: 'Z' is not a hex digit, skipped", "-oz2g: 'z', 'g' are not hex digits, skipped"}},
+      {{"song", "-o"}, {"-o: no sample digits follow the letter; no sample is marked"}},
+      // Bare arguments after the options.
+      {{"song", "-i", "1"},
+       {"-i: no sample digits follow the letter; no sample is marked",
+        "1: ignored: values follow the option letter without a blank (-i1)"}},
+      {{"song", "-r", "kit.smp"},
+       {"kit.smp: ignored: the kit file is the second argument, before any option"}},
+      {{"song", "kit", "more"},
+       {"more: ignored: not an option, and only the second argument names a kit file"}},
+      {{"song", ""}, {"\"\": an empty name is no kit file"}},
+      // Long options where convzbl has none, and their one-dash spellings.
+      {{"song", "--version", "--help"},
+       {"--version: asked for only as the first argument; ignored",
+        "--help: asked for only as the first argument; ignored"}},
+      {{"song", "--vgm"}, {"--vgm: not an option (options are '-' and one letter); ignored"}},
+      {{"song", "-version"},
+       {"-version: read as -v with \"ersion\": volume reduction with levels 3 and 3 (the version "
+        "is --version, as the first argument)"}},
+      {{"song", "-help", "-h"},
+       {"-help: unknown option, ignored (help is --help, as the first argument)",
+        "-h: help is asked for only as the first argument; ignored"}},
+      // Text behind a flag letter.
+      {{"song", "-qx"},
+       {"-qx: -q takes no text; \"x\" is ignored (each option is an argument of its own)"}},
+      {{"song", "-2y"}, {"-2y: -2 takes no text; \"y\" is ignored"}},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = read_command_line(c.args);
+    EXPECT_EQ(line.warnings, c.warnings) << c.args.back();
+    EXPECT_EQ(line.request, CommandLineRequest::convert) << c.args.back();
+  }
+  // -version is still read as -v was.
+  const RunSettings version = read_command_line({"song", "-version"}).settings;
+  EXPECT_TRUE(version.volume_reduction);
+  EXPECT_EQ(version.scc_level, 3);
+  EXPECT_EQ(version.psg_level, 3);
+}
+
+TEST(CommandLine, HelpAndVersionAreRequestsOnlyAsTheFirstArgument) {
+  const std::pair<Args, CommandLineRequest> cases[] = {
+      {{"--help"}, CommandLineRequest::help},
+      {{"-h", "-x"}, CommandLineRequest::help},
+      {{"--version"}, CommandLineRequest::version},
+      {{"song", "--version"}, CommandLineRequest::convert},
+      {{"-help"}, CommandLineRequest::convert},  // a song file of that name
+      {{}, CommandLineRequest::convert},
+  };
+  for (const auto& [args, request] : cases) {
+    EXPECT_EQ(read_command_line(args).request, request) << (args.empty() ? "" : args[0]);
+  }
+  // Callers that only convert read the first argument as the song file, as ever.
+  EXPECT_EQ(parse_command_line({"--help"}).song_file, "--help");
+}
+
 }  // namespace
 }  // namespace convzbl
