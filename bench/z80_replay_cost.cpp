@@ -33,11 +33,24 @@ void song(const std::string& name, const SongDescription& description, const Kit
     std::printf("%-34s does not convert\n", name.c_str());
     return;
   }
-  const ReplayProof proof = replay_song(c.outcome.image, c.samples, song_chip_frames(c.outcome.song));
+  CodeProfile profile;
+  const ReplayProof proof =
+      replay_song(c.outcome.image, c.samples, song_chip_frames(c.outcome.song), &profile);
   if (proof.verdict != ReplayVerdict::matches) {
     std::printf("%-34s %s\n", name.c_str(), proof.message.c_str());
   }
   print(name, proof.cost);
+  print("  its loop once more", proof.loop_cost);
+  // Where the time goes: the costliest pieces of the routine, as T-states a tick.
+  const auto costs = profile_by_label(profile);
+  std::printf("   ");
+  uint64_t all = 0;
+  for (const auto& c : costs) all += c.second;
+  std::printf(" all %.0f", double(all) / double(proof.cost.ticks));
+  for (std::size_t i = 0; i < costs.size() && i < 60; ++i) {
+    std::printf(" %s %.0f", costs[i].first.c_str(), double(costs[i].second) / double(proof.cost.ticks));
+  }
+  std::printf("\n");
 }
 
 }  // namespace

@@ -43,6 +43,18 @@ offsets() { cmp -l "$work/base.bin" "$work/$1.bin" | awk '{ printf "%s%d", (NR >
   echo "// Offsets of the bytes holding the high byte of an address in the code, and in the RAM."
   echo "inline constexpr uint16_t kZblCodeHighBytes[] = {$(offsets code)};"
   echo "inline constexpr uint16_t kZblRamHighBytes[] = {$(offsets ram)};"
+  echo "// Every label of the code, by address: for profiles and for finding an entry point."
+  echo "struct ZblLabel { const char* name; uint16_t address; };"
+  echo "inline constexpr ZblLabel kZblLabels[] = {"
+  size=$(stat -c %s "$work/base.bin")
+  # pasmo writes "name EQU 04A2CH"; the code's labels lie from 4000h up to its size.
+  while read -r name _ value; do
+    address=$((16#${value%H}))
+    if ((address >= 0x4000 && address < 0x4000 + size)); then
+      printf '    {"%s", 0x%04X},\n' "$name" "$address"
+    fi
+  done < "$work/base.sym" | sort -t, -k2
+  echo "};"
   echo "inline constexpr uint8_t kZblImage[] = {"
   od -An -v -tu1 "$work/base.bin" | awk '{ line = "   "; for (i = 1; i <= NF; ++i) line = line " " $i ","; print line }'
   echo "};"

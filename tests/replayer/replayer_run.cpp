@@ -24,6 +24,21 @@ void TickCost::add(const TickCost& other) {
 
 std::size_t routine_size() { return sizeof kZblImage; }
 
+std::vector<std::pair<std::string, uint64_t>> profile_by_label(const CodeProfile& profile) {
+  std::vector<std::pair<std::string, uint64_t>> sums;
+  const std::size_t labels = std::size(kZblLabels);
+  for (std::size_t i = 0; i < labels; ++i) {
+    const std::size_t first = kZblLabels[i].address - kZblImageOrigin;
+    const std::size_t end =
+        i + 1 < labels ? kZblLabels[i + 1].address - kZblImageOrigin : profile.size();
+    uint64_t sum = 0;
+    for (std::size_t at = first; at < end && at < profile.size(); ++at) sum += profile[at];
+    if (sum > 0) sums.push_back({kZblLabels[i].name, sum});
+  }
+  std::sort(sums.begin(), sums.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  return sums;
+}
+
 namespace {
 
 constexpr uint32_t kPage = 0x100;
@@ -240,12 +255,14 @@ struct EffectClaim {
 }  // namespace
 
 ReplayProof replay_song(const ModuleImage& image, const SampleFiles& samples,
-                        const ChipFrames& frames) {
+                        const ChipFrames& frames, CodeProfile* profile) {
   MemoryPlan plan;
   Player player;
   LoadedSong song;
   if (const auto why = load_song(image, samples, plan, player, song)) return does_not_fit(*why);
   start_song(player, song);
+  std::vector<uint64_t> by_address(profile != nullptr ? 0x10000 : 0);
+  if (profile != nullptr) player.machine.count_tstates_by_address(&by_address);
   ReplayProof proof;
   for (uint32_t t = 0; t < frames.frames.size(); ++t) {
     if (!tick(player, proof.cost)) return differs(t, "zbl_tick does not return", proof.cost);
@@ -258,11 +275,16 @@ ReplayProof replay_song(const ModuleImage& image, const SampleFiles& samples,
                             std::to_string(player.machine.stray_write()), proof.cost);
     }
   }
+  if (profile != nullptr) {
+    player.machine.count_tstates_by_address(nullptr);
+    profile->assign(sizeof kZblImage, 0);
+    for (std::size_t i = 0; i < sizeof kZblImage; ++i) (*profile)[i] += by_address[player.code + i];
+  }
   // The loop once more: the routine must keep playing without a fault.
   const uint32_t loop_ticks =
       frames.loop_frame ? uint32_t(frames.frames.size()) - *frames.loop_frame : 0;
   for (uint32_t t = 0; t < std::min<uint32_t>(loop_ticks, 4096); ++t) {
-    if (!tick(player, proof.cost)) {
+    if (!tick(player, proof.loop_cost)) {
       return differs(uint32_t(frames.frames.size()) + t, "zbl_tick does not return", proof.cost);
     }
   }

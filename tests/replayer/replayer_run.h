@@ -32,16 +32,25 @@ enum class ReplayVerdict { matches, differs, does_not_fit };
 struct ReplayProof {
   ReplayVerdict verdict = ReplayVerdict::matches;
   std::string message;  // differs: the tick, the register and both values
-  TickCost cost;
+  TickCost cost;       // the compared ticks
+  TickCost loop_cost;  // songs: the loop played once more
 };
 
 // Bytes of the routine's code.
 std::size_t routine_size();
 
+// T-states spent at each byte of the routine's code, by offset from its start.
+using CodeProfile = std::vector<uint64_t>;
+
 // The song played from zbl_init through every frame of its one pass, then the ticks of its
-// loop once more (which must return, with nothing compared).
+// loop once more (which must return, with nothing compared). A profile, when given, receives
+// the T-states of the compared ticks.
 ReplayProof replay_song(const ModuleImage& image, const SampleFiles& samples,
-                        const ChipFrames& frames);
+                        const ChipFrames& frames, CodeProfile* profile = nullptr);
+
+// A profile summed by the routine's labels (each label owns the code up to the next one),
+// largest first.
+std::vector<std::pair<std::string, uint64_t>> profile_by_label(const CodeProfile& profile);
 
 // Effect `index` of the bank's SCC (`scc`) or PSG effects started after zbl_stop, compared
 // with its frames, and the tick after its last, when the channel must be silent again.

@@ -39,7 +39,10 @@ int64_t Z80Machine::call(uint16_t address, const Z80Registers& r, int64_t step_l
   z80ex_set_reg(cpu_, regPC, address);
   int64_t tstates = 17;  // the CALL that would have brought us here
   for (int64_t steps = 0; steps < step_limit; ++steps) {
-    tstates += z80ex_step(cpu_);
+    const uint16_t pc = z80ex_get_reg(cpu_, regPC);
+    const int taken = z80ex_step(cpu_);
+    tstates += taken;
+    if (histogram_ != nullptr) (*histogram_)[pc] += uint64_t(taken);
     if (z80ex_get_reg(cpu_, regPC) == kReturnAddress && z80ex_last_op_type(cpu_) == 0) {
       return tstates;
     }

@@ -41,6 +41,9 @@ class Z80Machine {
   // Memory writes outside the RAM the routine may write: the first address, or -1.
   void allow_writes(uint16_t first, uint16_t end) { write_first_ = first, write_end_ = end; }
   int32_t stray_write() const { return stray_write_; }
+  // T-states of every instruction added up by the address it starts at, while a histogram
+  // of 64 Ki entries is given; nullptr stops counting.
+  void count_tstates_by_address(std::vector<uint64_t>* histogram) { histogram_ = histogram; }
 
  private:
   static uint8_t read_memory(_z80_cpu_context*, uint16_t address, int, void* self);
@@ -57,6 +60,7 @@ class Z80Machine {
   bool shape_written_ = false;
   uint32_t write_first_ = 0, write_end_ = 0x10000;
   int32_t stray_write_ = -1;
+  std::vector<uint64_t>* histogram_ = nullptr;
 };
 
 }  // namespace convzbl::testing
