@@ -6,7 +6,7 @@
 ;                     `sccwaves`), BC = table of 16 little-endian words: the address of sample
 ;                     file 0-15 as convzbl exports them, 0 where there is none. Resets every
 ;                     channel, stops any effect and starts the song at its first position.
-;   zbl_tick          once per interrupt: one tick of the song and the effects, then the
+;   zbl_tick          once per interrupt: one tick of the effects and the song, with the
 ;                     register writes to both chips.
 ;   zbl_stop          stops the song and any effect and silences both chips now (volumes 0,
 ;                     tone and noise off, periods 0). Call zbl_init or zbl_stop once before the
@@ -14,22 +14,26 @@
 ;   zbl_sfx_init      HL = an effect bank (the bytes of tune.sng.bin of a -x conversion),
 ;                     B = its number of SCC effects (nc00..), C = its number of PSG effects
 ;                     (ny00..). The bank holds no index of its own, so the two counts come
-;                     from the caller. Stops any effect.
+;                     from the caller. Stops any effect; keeps the song playing.
 ;   zbl_start_effect  A = effect: bit 7 clear, SCC effect A; bit 7 set, PSG effect A AND 7Fh.
-;                     A number the bank lacks is ignored. An SCC effect takes SCC channel 4,
-;                     a PSG effect tone channel C (and the noise period or the envelope from
-;                     the first tick it uses them); when the effect ends the channel plays the
-;                     song again from the song's current values.
+;                     A number the bank lacks is ignored; an effect started while another of
+;                     the same chip plays replaces it. An SCC effect takes SCC channel 4, a PSG
+;                     effect tone channel C, and the noise period and the envelope from the
+;                     first tick it uses them; when the effect ends the channel plays the song
+;                     again from the song's current values.
 ;
 ; The includer defines ZBL_RAM (the address of ZBL_RAM_SIZE bytes of RAM the routine owns)
 ; before including this source. The code writes nothing into itself, so it runs from ROM.
+; zbl_start_effect walks the bank to the effect, so its time grows with the effect number.
 ;
 ; Chips: the AY through ports A0h (register select) and A1h (data); the SCC+ as memory at
 ; B800h-B8AFh: the caller has selected its slot in page 2 and set SCC+ mode, so the five
 ; channels have waveforms of their own (32 bytes each from B800h), periods at B8A0h, volumes
-; at B8AAh and the channel enable at B8AFh. Every tick writes AY registers 0-12, the SCC+
-; periods, volumes and enable; register 13 only on ticks whose stream writes a shape (a write
-; restarts the envelope); a waveform only when the channel's waveform changes.
+; at B8AAh and the channel enable at B8AFh. Nothing but the routine writes to the two chips
+; between its calls. A register is written when its value changes (the SCC+ periods and
+; volumes as the codes change them, a waveform when the channel's waveform changes, AY
+; registers 0-12 together on ticks where one of them changes); register 13 on exactly the
+; ticks whose stream writes a shape, since every write restarts the envelope.
 ;
 ; Two-byte references in the song data hold 15 bits of the distance from 4000h; of the two
 ; addresses with that distance (4000h + d and C000h + d, modulo 10000h) the one in the 32 KiB
@@ -38,51 +42,53 @@
 ; ---------------------------------------------------------------------------------------
 ; RAM layout
 
-; Fields of a channel that reads a code stream. The SCC and tone channels share the first
-; 21 bytes, so their period, volume and delta codes run through the same code.
+; Fields of a channel that reads a code stream. The SCC, tone and envelope channels share
+; the first 15 bytes, so their delta codes run through the same code.
 CS_PC       equ 0          ; next byte of the stream
 CS_RET      equ 2          ; where a part returns to in the pattern list
 CS_INPART   equ 4          ; nonzero while reading a part
 CH_REST     equ 5          ; ticks of the current rest still to come
 CH_REP      equ 6          ; ticks of the repeat form still to come
-CH_PER      equ 7          ; period (16 bits; the chip gets the low 12)
+CH_PER      equ 7          ; period (16 bits; the SCC+ and the tones take the low 12)
 CH_VOL      equ 9
 CH_REM      equ 10         ; remembered period delta, signed
 RF_F        equ 11         ; repeat form: period field (0, 1 subtract, 3 add the remembered)
 RF_V        equ 12         ; repeat form: volume field (envelope: shape field)
-RF_E        equ 13         ; repeat form: volume change of V = 2 (envelope: the shape)
-IMG_P       equ 14         ; address of the channel's period in the register image
-IMG_V       equ 16         ; address of its volume there
-CH_VMASK    equ 18         ; bits of the volume register
-T_MIX       equ 19         ; tone: mixer bits it switches on (tone bit k, noise bit k+3)
-T_BIT       equ 20         ; tone: 1 << channel
-TONE_SIZE   equ 21
-SM_ON       equ 19         ; SCC: a sample plays from its file
-SM_JUST     equ 20         ; its first frame is read this tick whatever the rate bits
-SM_MASK     equ 21         ; frames move on ticks whose phase byte shares a bit with this
-SM_POS      equ 22         ; next control word of the sample file
-SM_SRC      equ 24         ; the frame the channel plays
-WL_PC       equ 26         ; wave list
-WL_BASE     equ 28         ; waveform the D0h codes return to
-WL_STEPS    equ 30
-WL_REST     equ 31
-WL_REPS     equ 32
-WL_DIR      equ 33         ; +1 or -1
-WL_STEPB    equ 34         ; the last step byte, for repeats
-WL_END      equ 35
-WL_N        equ 36         ; current waveform number, -1 before the first
-CH_CHIP     equ 38         ; the channel's waveform registers
-CH_SRC      equ 40         ; the 32 bytes the chip holds now
-WDIRTY      equ 42         ; the waveform may have changed this tick
-CH_LOCK     equ 43         ; channel 4: an SCC effect plays on it
-SCC_SIZE    equ 44
+RF_E        equ 13         ; repeat form: volume change of V = 2 (envelope: the shape of V = 3)
+CH_OPV      equ 14         ; the V field that takes an operand: 2, the envelope's 3
+ENV_SIZE    equ 15
+IMG_P       equ 15         ; where the channel's period goes: SCC+ register or AY image
+IMG_V       equ 17         ; where its volume goes
+CH_VMASK    equ 19         ; bits of the volume register
+T_MIX       equ 20         ; tone: mixer bits it switches on (tone bit k, noise bit k+3)
+T_BIT       equ 21         ; tone: 1 << channel
+TONE_SIZE   equ 22
+SM_ON       equ 20         ; SCC: a sample plays from its file
+SM_JUST     equ 21         ; its first frame is read this tick whatever the rate bits
+SM_MASK     equ 22         ; frames move on ticks whose phase byte shares a bit with this
+SM_POS      equ 23         ; next control word of the sample file
+SM_SRC      equ 25         ; the frame the channel plays
+SM_BIT      equ 27         ; 1 << channel, its bit in zr_samples_on
+WL_PC       equ 28         ; wave list
+WL_BASE     equ 30         ; waveform the D0h codes return to
+WL_STEPS    equ 32         ; ticks that still move the waveform
+WL_HOLD     equ 33         ; ticks of no change after them
+WL_REST     equ 34         ; ticks of no change now (255 again and again once the list ended)
+WL_REPS     equ 35
+WL_DIR      equ 36         ; +1 or -1
+WL_STEPB    equ 37         ; the last step byte, for repeats
+WL_END      equ 38
+WL_N        equ 39         ; current waveform number, -1 before the first
+CH_CHIP     equ 41         ; the channel's waveform registers
+CH_SRC      equ 43         ; the 32 bytes the chip holds now
+CH_LOCK     equ 45         ; channel 4: an SCC effect plays on it
+SCC_SIZE    equ 46
 NOISE_SIZE  equ 6
-ENV_SIZE    equ 14
 
 ; The bank and the song's addresses survive zbl_stop; everything from zr_state on is reset.
 zr_bank     equ ZBL_RAM          ; effect bank
-zr_bank_scc equ ZBL_RAM+3        ; its SCC effect count (B of zbl_sfx_init)
-zr_bank_psg equ ZBL_RAM+2        ; its PSG effect count (C)
+zr_bank_psg equ ZBL_RAM+2        ; its PSG effect count (C of zbl_sfx_init)
+zr_bank_scc equ ZBL_RAM+3        ; its SCC effect count (B)
 zr_psg_base equ ZBL_RAM+4        ; its first PSG effect
 zr_sd       equ ZBL_RAM+6        ; song data
 zr_wd       equ ZBL_RAM+8        ; waveform block
@@ -91,23 +97,22 @@ zr_state    equ ZBL_RAM+12
 zr_song_on  equ zr_state
 zr_row      equ zr_state+1       ; next row of the position table
 zr_left     equ zr_state+3       ; ticks left in the position
-zr_ph12     equ zr_state+5       ; the three counters of the tick phase byte
-zr_ph5      equ zr_state+6
-zr_ph6      equ zr_state+7
-zr_phase    equ zr_state+8
-zr_song_sw  equ zr_state+9       ; the song writes the shape this tick
-zr_giveback equ zr_state+10      ; an effect gave the envelope back: write the song's shape
-zr_ay       equ zr_state+11      ; the song's AY registers 0-13
-zr_scc      equ zr_state+25      ; the song's SCC+ periods (10), volumes (5), enable
-zr_ayout    equ zr_state+41      ; AY registers with a PSG effect over the song's
-zr_fxs      equ zr_state+55      ; SCC effect: stream, marker seen, period, volume, waveform
+zr_phase    equ zr_state+5       ; index of this tick in the 60-tick cycle of phase bytes
+zr_song_sw  equ zr_state+6       ; the song writes the shape this tick
+zr_giveback equ zr_state+7       ; an effect gave the envelope back: write the song's shape
+zr_ay_dirty equ zr_state+8       ; the AY registers changed this tick
+zr_samples_on equ zr_state+9     ; a bit for each SCC channel that plays a sample
+zr_ay       equ zr_state+10      ; the song's AY registers 0-13
+zr_ayout    equ zr_state+24      ; AY registers with a PSG effect over the song's
+zr_parked   equ zr_state+38      ; channel 4's period and volume while an SCC effect plays
+zr_fxs      equ zr_state+41      ; SCC effect
 fxs_ptr     equ zr_fxs
 fxs_marker  equ zr_fxs+2
 fxs_per     equ zr_fxs+3
 fxs_vol     equ zr_fxs+5
 fxs_src     equ zr_fxs+6
 fxs_dirty   equ zr_fxs+8
-zr_fxp      equ zr_state+64      ; PSG effect
+zr_fxp      equ zr_state+50      ; PSG effect
 fxp_on      equ zr_fxp
 fxp_ptr     equ zr_fxp+1
 fxp_marker  equ zr_fxp+3
@@ -122,7 +127,7 @@ fxp_mix     equ zr_fxp+11        ; mixer bits it switches on (4 tone, 32 noise)
 fxp_ownn    equ zr_fxp+12        ; it has used the noise period
 fxp_owne    equ zr_fxp+13        ; it has used the envelope
 fxp_sw      equ zr_fxp+14        ; it writes the shape this tick
-zr_scc0     equ zr_state+79
+zr_scc0     equ zr_state+65
 zr_scc1     equ zr_scc0+SCC_SIZE
 zr_scc2     equ zr_scc1+SCC_SIZE
 zr_scc3     equ zr_scc2+SCC_SIZE
@@ -160,40 +165,27 @@ zbl_init:
 
 zbl_stop:
         call reset_state
-        jp write_chips
+        jp write_ay
 
 zbl_sfx_init:
         ld (zr_bank),hl
         ld (zr_bank_psg),bc
-        xor a
-        ld (fxs_on),a
-        ld (fxp_on),a
-        ld b,a
+        call end_scc_effect
+        call end_psg_effect
+        ld hl,(zr_bank)
         ld a,(zr_bank_scc)
-        or a
-        jr z,zbl_sfx_init_psg_base
-        ld b,a
-zbl_sfx_init_walk:
-        call skip_scc_effect
-        djnz zbl_sfx_init_walk
-zbl_sfx_init_psg_base:
+        call skip_scc_effects
         ld (zr_psg_base),hl
         ret
 
 zbl_start_effect:
         or a
-        jp m,zbl_start_effect_psg
+        jp m,start_psg_effect
         ld hl,zr_bank_scc
         cp (hl)
         ret nc
         ld hl,(zr_bank)
-        or a
-        jr z,zbl_start_effect_scc_found
-        ld b,a
-zbl_start_effect_scc_walk:
-        call skip_scc_effect
-        djnz zbl_start_effect_scc_walk
-zbl_start_effect_scc_found:
+        call skip_scc_effects
         ld (fxs_ptr),hl
         ld hl,alternating_wave
         ld (fxs_src),hl
@@ -206,167 +198,154 @@ zbl_start_effect_scc_found:
         inc a
         ld (fxs_dirty),a
         ld (fxs_on),a
+        ; the song's channel 4 goes on in RAM while the effect plays
+        ld hl,zr_parked
+        ld (zr_scc4+IMG_P),hl
+        ld hl,zr_parked+2
+        ld (zr_scc4+IMG_V),hl
         ret
-zbl_start_effect_psg:
+
+start_psg_effect:
         and 7Fh
         ld hl,zr_bank_psg
         cp (hl)
         ret nc
         ld hl,(zr_psg_base)
         or a
-        jr z,zbl_start_effect_psg_found
+        jr z,start_psg_found
         ld b,a
-zbl_start_effect_psg_walk:
+start_psg_walk:
         call skip_psg_effect
-        djnz zbl_start_effect_psg_walk
-zbl_start_effect_psg_found:
-        ld (fxp_ptr),hl
+        djnz start_psg_walk
+start_psg_found:
+        push hl
         call end_psg_effect         ; the envelope of an effect cut short goes back first
+        pop hl
+        ld (fxp_ptr),hl
         ld hl,fxp_marker
         ld b,fxp_sw-fxp_marker+1
         xor a
-zbl_start_effect_psg_clear:
+start_psg_clear:
         ld (hl),a
         inc hl
-        djnz zbl_start_effect_psg_clear
+        djnz start_psg_clear
         inc a
         ld (fxp_on),a
         ret
 
 zbl_tick:
-        call scc_effect_tick
-        call psg_effect_tick
+        ld a,(fxs_on)
+        or a
+        call nz,scc_effect_tick
+        ld a,(fxp_on)
+        or a
+        call nz,psg_effect_tick
         ld a,(zr_song_on)
         or a
         call nz,song_tick
-        jp write_chips
+        jp write_ay
 
 ; ---------------------------------------------------------------------------------------
 ; State
 
-; Clears the play state, sets the register images to silence and every channel's fixed
-; fields. Keeps HL.
+; Clears the play state and silences the chips: every channel's fixed fields, periods and
+; volumes 0, the waveforms zeros, the AY registers due to be written. Keeps HL.
 reset_state:
         push hl
         ld hl,zr_state
-        ld bc,STATE_SIZE
-reset_state_clear:
+        ld de,zr_state+1
+        ld bc,STATE_SIZE-1
         ld (hl),0
-        inc hl
-        dec bc
-        ld a,b
-        or c
-        jr nz,reset_state_clear
+        ldir
         ld a,MIXER_OFF
         ld (zr_ay+7),a
+        ld (zr_ay_dirty),a
         ld a,1Fh
-        ld (zr_scc+15),a
+        ld (SCC_ENABLE),a
         ld ix,zr_scc0
-        ld hl,zr_scc
-        ld de,zr_scc+10
+        ld hl,SCC_PERIOD
+        ld de,SCC_VOLUME
         ld bc,SCC_WAVE
-reset_state_scc_fields:
-        ld (ix+IMG_P),l
-        ld (ix+IMG_P+1),h
-        inc hl
-        inc hl
-        ld (ix+IMG_V),e
-        ld (ix+IMG_V+1),d
-        inc de
+        ld a,1
+reset_scc:
+        ld (ix+SM_BIT),a
         ld (ix+CH_VMASK),0Fh
-        ld (ix+CH_CHIP),c
-        ld (ix+CH_CHIP+1),b
+        ld (ix+CH_OPV),2
         ld (ix+WL_N),0FFh
         ld (ix+WL_N+1),0FFh
+        ld (ix+CH_CHIP),c
+        ld (ix+CH_CHIP+1),b
+        push af
+        call reset_registers
         push hl
         push de
-        push bc
         ld hl,zero_wave
         ld (ix+CH_SRC),l
         ld (ix+CH_SRC+1),h
         ld e,c
         ld d,b
-        call copy_wave              ; the chip's waveforms start as the zeros the song expects
-        pop hl
-        ld de,32
-        add hl,de
-        ld c,l
-        ld b,h
-        pop de
-        pop hl
-        push de
+        call copy_wave              ; the waveforms the song expects before any is set
+        ld c,e
+        ld b,d
         ld de,SCC_SIZE
         add ix,de
         pop de
-        ld a,l
-        cp zr_scc+10 AND 0FFh
-        jr nz,reset_state_scc_fields
+        pop hl
+        pop af
+        add a,a
+        cp 20h
+        jr nz,reset_scc
         ld ix,zr_tone0
         ld hl,zr_ay
         ld de,zr_ay+8
-        ld c,1
-reset_state_tone_fields:
-        ld (ix+IMG_P),l
-        ld (ix+IMG_P+1),h
-        inc hl
-        inc hl
-        ld (ix+IMG_V),e
-        ld (ix+IMG_V+1),d
-        inc de
+        ld a,1
+reset_tone:
+        ld (ix+T_BIT),a
         ld (ix+CH_VMASK),1Fh
-        ld (ix+T_BIT),c
+        ld (ix+CH_OPV),2
+        call reset_registers
         push de
         ld de,TONE_SIZE
         add ix,de
         pop de
-        sla c
-        bit 3,c
-        jr z,reset_state_tone_fields
+        add a,a
+        cp 8
+        jr nz,reset_tone
+        ld (ix+NOISE_SIZE+CH_OPV),3 ; the envelope, after the noise channel
         pop hl
+        ret
+
+; Sets channel IX's register addresses to HL (period) and DE (volume), writes 0 to them, and
+; moves HL and DE on to the next channel's. Keeps A, BC.
+reset_registers:
+        ld (ix+IMG_P),l
+        ld (ix+IMG_P+1),h
+        ld (ix+IMG_V),e
+        ld (ix+IMG_V+1),d
+        ld (hl),0
+        inc hl
+        ld (hl),0
+        inc hl
+        ex de,hl
+        ld (hl),0
+        inc hl
+        ex de,hl
         ret
 
 ; ---------------------------------------------------------------------------------------
 ; The song's tick
 
 song_tick:
-        ; the tick phase byte: a 12-step pattern, bit 6 every fifth tick, bit 7 every sixth
-        ld hl,zr_ph12
+        ld hl,zr_phase
         ld a,(hl)
         inc a
-        cp 12
-        jr c,song_tick_p12
+        cp 60
+        jr c,song_tick_phase
         xor a
-song_tick_p12:
+song_tick_phase:
         ld (hl),a
-        ld de,tick_phases
-        add a,e
-        ld e,a
-        adc a,d
-        sub e
-        ld d,a
-        ld a,(de)
-        ld c,a
-        inc hl
-        ld a,(hl)
-        inc a
-        cp 5
-        jr c,song_tick_p5
         xor a
-        set 6,c
-song_tick_p5:
-        ld (hl),a
-        inc hl
-        ld a,(hl)
-        inc a
-        cp 6
-        jr c,song_tick_p6
-        xor a
-        set 7,c
-song_tick_p6:
-        ld (hl),a
-        inc hl
-        ld (hl),c
-
+        ld (zr_song_sw),a
         ld hl,(zr_left)
         ld a,h
         or l
@@ -378,184 +357,174 @@ song_tick_in_position:
         dec hl
         ld (zr_left),hl
 
-        ; SCC channels: codes, wave list, then the waveform the chip plays
+        ; SCC channels: the codes, then the wave list, each when no rest covers the tick
+song_tick_scc0:
         ld hl,zr_scc0+CH_REST
         ld a,(hl)
         or a
-        jr z,song_tick_codes0
+        jp z,song_tick_codes0
         dec (hl)
-song_tick_wl0:
-        ld a,(zr_scc0+WL_END)
+song_tick_waves0:
+        ld hl,zr_scc0+WL_REST
+        ld a,(hl)
         or a
-        jr nz,song_tick_wv0
-        ld ix,zr_scc0
-        call wl_tick
-song_tick_wv0:
-        ld a,(zr_scc0+SM_ON)
-        ld hl,zr_scc0+WDIRTY
-        or (hl)
-        jr z,song_tick_ch1
-        ld ix,zr_scc0
-        call channel_wave
-        jr song_tick_ch1
-song_tick_codes0:
-        ld ix,zr_scc0
-        call scc_codes
-        jr song_tick_wl0
-
-song_tick_ch1:
+        jp z,song_tick_list0
+        dec (hl)
+song_tick_scc1:
         ld hl,zr_scc1+CH_REST
         ld a,(hl)
         or a
-        jr z,song_tick_codes1
+        jp z,song_tick_codes1
         dec (hl)
-song_tick_wl1:
-        ld a,(zr_scc1+WL_END)
+song_tick_waves1:
+        ld hl,zr_scc1+WL_REST
+        ld a,(hl)
         or a
-        jr nz,song_tick_wv1
-        ld ix,zr_scc1
-        call wl_tick
-song_tick_wv1:
-        ld a,(zr_scc1+SM_ON)
-        ld hl,zr_scc1+WDIRTY
-        or (hl)
-        jr z,song_tick_ch2
-        ld ix,zr_scc1
-        call channel_wave
-        jr song_tick_ch2
-song_tick_codes1:
-        ld ix,zr_scc1
-        call scc_codes
-        jr song_tick_wl1
-
-song_tick_ch2:
+        jp z,song_tick_list1
+        dec (hl)
+song_tick_scc2:
         ld hl,zr_scc2+CH_REST
         ld a,(hl)
         or a
-        jr z,song_tick_codes2
+        jp z,song_tick_codes2
         dec (hl)
-song_tick_wl2:
-        ld a,(zr_scc2+WL_END)
+song_tick_waves2:
+        ld hl,zr_scc2+WL_REST
+        ld a,(hl)
         or a
-        jr nz,song_tick_wv2
-        ld ix,zr_scc2
-        call wl_tick
-song_tick_wv2:
-        ld a,(zr_scc2+SM_ON)
-        ld hl,zr_scc2+WDIRTY
-        or (hl)
-        jr z,song_tick_ch3
-        ld ix,zr_scc2
-        call channel_wave
-        jr song_tick_ch3
-song_tick_codes2:
-        ld ix,zr_scc2
-        call scc_codes
-        jr song_tick_wl2
-
-song_tick_ch3:
+        jp z,song_tick_list2
+        dec (hl)
+song_tick_scc3:
         ld hl,zr_scc3+CH_REST
         ld a,(hl)
         or a
-        jr z,song_tick_codes3
+        jp z,song_tick_codes3
         dec (hl)
-song_tick_wl3:
-        ld a,(zr_scc3+WL_END)
+song_tick_waves3:
+        ld hl,zr_scc3+WL_REST
+        ld a,(hl)
         or a
-        jr nz,song_tick_wv3
-        ld ix,zr_scc3
-        call wl_tick
-song_tick_wv3:
-        ld a,(zr_scc3+SM_ON)
-        ld hl,zr_scc3+WDIRTY
-        or (hl)
-        jr z,song_tick_ch4
-        ld ix,zr_scc3
-        call channel_wave
-        jr song_tick_ch4
-song_tick_codes3:
-        ld ix,zr_scc3
-        call scc_codes
-        jr song_tick_wl3
-
-song_tick_ch4:
+        jp z,song_tick_list3
+        dec (hl)
+song_tick_scc4:
         ld hl,zr_scc4+CH_REST
         ld a,(hl)
         or a
-        jr z,song_tick_codes4
+        jp z,song_tick_codes4
         dec (hl)
-song_tick_wl4:
-        ld a,(zr_scc4+WL_END)
+song_tick_waves4:
+        ld hl,zr_scc4+WL_REST
+        ld a,(hl)
         or a
-        jr nz,song_tick_wv4
-        ld ix,zr_scc4
-        call wl_tick
-song_tick_wv4:
-        ld a,(zr_scc4+SM_ON)
-        ld hl,zr_scc4+WDIRTY
-        or (hl)
-        jr z,song_tick_tone
-        ld ix,zr_scc4
-        call channel_wave
-        jr song_tick_tone
-song_tick_codes4:
-        ld ix,zr_scc4
-        call scc_codes
-        jr song_tick_wl4
-
-song_tick_tone:
+        jp z,song_tick_list4
+        dec (hl)
+song_tick_tones:
         ld hl,zr_tone0+CH_REST
         ld a,(hl)
         or a
-        jr z,song_tick_tcodes0
+        jp z,song_tick_tcodes0
         dec (hl)
-        jr song_tick_tone1
-song_tick_tcodes0:
-        ld ix,zr_tone0
-        call tone_codes
 song_tick_tone1:
         ld hl,zr_tone1+CH_REST
         ld a,(hl)
         or a
-        jr z,song_tick_tcodes1
+        jp z,song_tick_tcodes1
         dec (hl)
-        jr song_tick_tone2
-song_tick_tcodes1:
-        ld ix,zr_tone1
-        call tone_codes
 song_tick_tone2:
         ld hl,zr_tone2+CH_REST
         ld a,(hl)
         or a
-        jr z,song_tick_tcodes2
+        jp z,song_tick_tcodes2
         dec (hl)
-        jr song_tick_noise
-song_tick_tcodes2:
-        ld ix,zr_tone2
-        call tone_codes
-
 song_tick_noise:
         ld hl,zr_noise+CH_REST
         ld a,(hl)
         or a
-        jr z,song_tick_ncodes
+        jp z,song_tick_ncodes
         dec (hl)
-        jr song_tick_envelope
+song_tick_envelope:
+        ld hl,zr_env+CH_REST
+        ld a,(hl)
+        or a
+        jp z,song_tick_ecodes
+        dec (hl)
+song_tick_samples:
+        ld a,(zr_samples_on)
+        or a
+        ret z
+        ld ix,zr_scc0
+        ld b,5
+song_tick_sample:
+        ld a,(ix+SM_ON)
+        or a
+        push bc
+        call nz,sample_step
+        pop bc
+        ld de,SCC_SIZE
+        add ix,de
+        djnz song_tick_sample
+        ret
+
+song_tick_codes0:
+        ld ix,zr_scc0
+        call scc_codes
+        jp song_tick_waves0
+song_tick_list0:
+        ld ix,zr_scc0
+        call wl_tick
+        jp song_tick_scc1
+song_tick_codes1:
+        ld ix,zr_scc1
+        call scc_codes
+        jp song_tick_waves1
+song_tick_list1:
+        ld ix,zr_scc1
+        call wl_tick
+        jp song_tick_scc2
+song_tick_codes2:
+        ld ix,zr_scc2
+        call scc_codes
+        jp song_tick_waves2
+song_tick_list2:
+        ld ix,zr_scc2
+        call wl_tick
+        jp song_tick_scc3
+song_tick_codes3:
+        ld ix,zr_scc3
+        call scc_codes
+        jp song_tick_waves3
+song_tick_list3:
+        ld ix,zr_scc3
+        call wl_tick
+        jp song_tick_scc4
+song_tick_codes4:
+        ld ix,zr_scc4
+        call scc_codes
+        jp song_tick_waves4
+song_tick_list4:
+        ld ix,zr_scc4
+        call wl_tick
+        jp song_tick_tones
+song_tick_tcodes0:
+        ld ix,zr_tone0
+        call tone_codes
+        jp song_tick_tone1
+song_tick_tcodes1:
+        ld ix,zr_tone1
+        call tone_codes
+        jp song_tick_tone2
+song_tick_tcodes2:
+        ld ix,zr_tone2
+        call tone_codes
+        jp song_tick_noise
 song_tick_ncodes:
         ld ix,zr_noise
         call noise_codes
-
-song_tick_envelope:
-        xor a
-        ld (zr_song_sw),a
-        ld hl,zr_env+CH_REST
-        or (hl)
-        jr z,song_tick_ecodes
-        dec (hl)
-        ret
+        jp song_tick_envelope
 song_tick_ecodes:
         ld ix,zr_env
-        jp env_codes
+        call env_codes
+        jp song_tick_samples
 
 ; Reads the next row of the position table, following the loop at its end. Carry clear: the
 ; table has no row to play, the song stops.
@@ -585,7 +554,7 @@ next_position_row:
         ld (zr_left),de
         ld ix,zr_scc0
         ld b,5
-next_position_scc_lists:
+next_position_scc:
         ld e,(hl)
         inc hl
         ld d,(hl)
@@ -601,15 +570,14 @@ next_position_scc_lists:
         xor a
         ld (ix+CS_INPART),a
         ld (ix+WL_END),a
+        ld (ix+WL_REST),a
         ld (ix+WL_STEPB),a
-        dec a
-        ld (ix+WL_BASE+1),a
         ld de,SCC_SIZE
         add ix,de
-        djnz next_position_scc_lists
+        djnz next_position_scc
         ld ix,zr_tone0
         ld b,5                      ; the three tone lists, the noise list, the envelope list
-next_position_psg_lists:
+next_position_psg:
         ld e,(hl)
         inc hl
         ld d,(hl)
@@ -620,11 +588,11 @@ next_position_psg_lists:
         ld de,TONE_SIZE
         ld a,b
         cp 2                        ; the noise channel's fields are fewer
-        jr nz,next_position_next_list
+        jr nz,next_position_list
         ld de,NOISE_SIZE
-next_position_next_list:
+next_position_list:
         add ix,de
-        djnz next_position_psg_lists
+        djnz next_position_psg
         ld (zr_row),hl
         scf
         ret
@@ -632,20 +600,21 @@ next_position_next_list:
 ; ---------------------------------------------------------------------------------------
 ; Code streams
 
-; The first byte of the next code of channel IX in A, HL just after it; follows references
-; into parts and part ends back into the pattern list.
+; The first byte of the next code of channel IX in A and B, HL just after it; follows
+; references into parts and part ends back into the pattern list.
 next_code:
         ld l,(ix+CS_PC)
         ld h,(ix+CS_PC+1)
 next_code_hl:
         ld a,(hl)
         bit 0,a
-        jr nz,next_code_hl_reference
+        jr nz,next_code_reference
         or a
-        jr z,next_code_hl_part_end
+        jr z,next_code_part_end
         inc hl
+        ld b,a
         ret
-next_code_hl_reference:
+next_code_reference:
         rrca
         and 7Fh
         add a,40h
@@ -655,11 +624,11 @@ next_code_hl_reference:
         inc hl
         ld a,(ix+CS_INPART)
         or a
-        jr nz,next_code_hl_in_part
+        jr nz,next_code_in_part
         ld (ix+CS_RET),l
         ld (ix+CS_RET+1),h
         inc (ix+CS_INPART)
-next_code_hl_in_part:
+next_code_in_part:
         ld hl,(zr_sd)
         ex de,hl
         ld a,l
@@ -671,7 +640,7 @@ next_code_hl_in_part:
         xor 80h
         ld h,a
         jr next_code_hl
-next_code_hl_part_end:
+next_code_part_end:
         ld (ix+CS_INPART),a
         ld l,(ix+CS_RET)
         ld h,(ix+CS_RET+1)
@@ -729,7 +698,6 @@ scc_codes:
 scc_codes_read:
         call next_code
 scc_codes_code:
-        ld b,a
         and 7
         jr z,code_rest
         cp 4
@@ -752,16 +720,17 @@ scc_codes_code:
         inc hl
         ld (ix+CH_VOL),a
         bit 3,b
-        jr z,scc_codes_stored
+        jr z,scc_codes_full
         ld a,(hl)
         inc hl
         call sample_start
-scc_codes_stored:
+scc_codes_full:
         call save_pc
-        jp store_period_volume
+        call store_period
+        jp store_volume
 scc_codes_volume:
         bit 3,b
-        jr nz,scc_codes_sample_code
+        jr nz,scc_codes_sample
         ld a,b
         rrca
         rrca
@@ -770,17 +739,18 @@ scc_codes_volume:
         and 0Fh
         ld (ix+CH_VOL),a
         call save_pc
-        jp store_period_volume
-scc_codes_sample_code:
+        jp store_volume
+scc_codes_sample:
         ld a,b
         cp 0Ch
         jr nz,scc_codes_speed
-        ld (ix+SM_ON),0
-        ld (ix+WDIRTY),1
+        push hl
+        call sample_off
+        pop hl
         jr scc_codes_next
 scc_codes_speed:
         cp 2Ch
-        jr c,scc_codes_next                  ; 1Ch changes nothing the chip plays
+        jr c,scc_codes_next         ; 1Ch changes nothing the chip plays
         rrca
         rrca
         rrca
@@ -789,14 +759,14 @@ scc_codes_speed:
         sub 2                       ; speed index 0-13: 0, and 9 or more, never move on
         jr z,scc_codes_mask
         cp 9
-        jr nc,scc_codes_zero_mask
+        jr nc,scc_codes_no_mask
         ld b,a
         ld a,80h
 scc_codes_shift:
         rlca
         djnz scc_codes_shift
         jr scc_codes_mask
-scc_codes_zero_mask:
+scc_codes_no_mask:
         xor a
 scc_codes_mask:
         ld (ix+SM_MASK),a
@@ -804,7 +774,7 @@ scc_codes_next:
         call next_code_hl
         jr scc_codes_code
 
-; A = the start code's sample byte: sample number in bits 3-6, speed in bits 0-2.
+; A = the start code's sample byte: sample number in bits 3-6, speed in bits 0-2. Keeps HL.
 sample_start:
         push hl
         ld c,a
@@ -831,19 +801,36 @@ sample_start_mask:
         inc hl
         ld h,(hl)
         ld l,a
+        or h
+        jr z,sample_start_none      ; no file: nothing plays
         ld (ix+SM_POS),l
         ld (ix+SM_POS+1),h
-        or h                        ; no file: nothing plays
-        jr z,sample_start_off
         ld a,1
-sample_start_off:
         ld (ix+SM_ON),a
         ld (ix+SM_JUST),a
-        ld (ix+WDIRTY),1
+        ld a,(zr_samples_on)
+        or (ix+SM_BIT)
+        ld (zr_samples_on),a
+        pop hl
+        ret
+sample_start_none:
+        call sample_off
         pop hl
         ret
 
+; Channel IX's sample stops; the wave list's waveform plays again.
+sample_off:
+        ld (ix+SM_ON),0
+        ld a,(ix+SM_BIT)
+        cpl
+        ld hl,zr_samples_on
+        and (hl)
+        ld (hl),a
+        jp update_wave
+
 tone_codes:
+        ld a,1
+        ld (zr_ay_dirty),a
         ld a,(ix+CH_REP)
         or a
         jr z,tone_codes_read
@@ -852,7 +839,6 @@ tone_codes:
 tone_codes_read:
         call next_code
 tone_codes_code:
-        ld b,a
         and 7
         jp z,code_rest
         cp 4
@@ -875,7 +861,8 @@ tone_codes_code:
         inc hl
         ld (ix+CH_VOL),a
         call save_pc
-        jp store_period_volume
+        call store_period
+        jp store_volume
 tone_codes_volume:
         ld a,b
         rrca
@@ -884,7 +871,7 @@ tone_codes_volume:
         and 1Fh
         ld (ix+CH_VOL),a
         call save_pc
-        jp store_period_volume
+        jp store_volume
 tone_codes_mixer:
         ; bit 4 of the code set: tone off; bit 7 set: noise off
         ld c,0
@@ -916,8 +903,8 @@ tone_codes_no_noise:
 
 ; Delta code B (low three bits 2), stream HL: 02h n repeats the last change n ticks;
 ; otherwise bits 4-5 change the period (1 subtract the remembered delta, 2 a new delta
-; operand, 3 add the remembered one), bits 6-7 the volume (1 up, 2 by an operand, 3 down),
-; and bit 3 makes the change twice.
+; operand, 3 add the remembered one), bits 6-7 the volume (1 up, 2 by an operand, 3 down;
+; the envelope: 1 the shape again, 3 a new shape operand), and bit 3 makes the change twice.
 delta_code:
         ld a,b
         cp 2
@@ -926,8 +913,7 @@ delta_code:
         inc hl
         dec a
         ld (ix+CH_REP),a
-        call save_pc
-        jr apply_form
+        jr delta_code_apply
 delta_code_fields:
         rrca
         rrca
@@ -948,49 +934,45 @@ delta_code_f:
         rrca
         and 3
         ld (ix+RF_V),a
-        cp 2
+        cp (ix+CH_OPV)
         jr nz,delta_code_v
         ld a,(hl)
         inc hl
         ld (ix+RF_E),a
 delta_code_v:
         bit 3,b
-        jr z,delta_code_once
+        jr z,delta_code_apply
         ld (ix+CH_REP),1
-delta_code_once:
+delta_code_apply:
         call save_pc
+        bit 0,(ix+CH_OPV)
+        jr nz,env_form
         ; fall through
 
-; Applies the repeat form to channel IX and stores the result in the register image.
+; Applies the repeat form to channel IX and writes what changed.
 apply_form:
-        call apply_period
+        ld a,(ix+RF_F)
+        or a
+        call nz,apply_period
         ld a,(ix+RF_V)
         or a
-        jr z,store_period_volume
+        ret z
         dec a
         jr z,apply_form_up
         dec a
         jr z,apply_form_by
         dec (ix+CH_VOL)
-        jr store_period_volume
+        jr store_volume
 apply_form_up:
         inc (ix+CH_VOL)
-        jr store_period_volume
+        jr store_volume
 apply_form_by:
         ld a,(ix+CH_VOL)
         add a,(ix+RF_E)
         ld (ix+CH_VOL),a
         ; fall through
 
-store_period_volume:
-        ld l,(ix+IMG_P)
-        ld h,(ix+IMG_P+1)
-        ld a,(ix+CH_PER)
-        ld (hl),a
-        inc hl
-        ld a,(ix+CH_PER+1)
-        and 0Fh
-        ld (hl),a
+store_volume:
         ld l,(ix+IMG_V)
         ld h,(ix+IMG_V+1)
         ld a,(ix+CH_VOL)
@@ -998,11 +980,9 @@ store_period_volume:
         ld (hl),a
         ret
 
-; The period field of the repeat form: 0 nothing, 1 subtract, 3 add the remembered delta.
+; The period field A of the repeat form (1 subtract, 3 add the remembered delta); the
+; period is written as store_period does. Returns the period in HL.
 apply_period:
-        ld a,(ix+RF_F)
-        or a
-        ret z
         ld e,(ix+CH_REM)
         ld d,0
         bit 7,e
@@ -1021,15 +1001,50 @@ apply_period_add:
 apply_period_store:
         ld (ix+CH_PER),l
         ld (ix+CH_PER+1),h
+        bit 0,(ix+CH_OPV)
+        ret nz                      ; the envelope writes its own
+        ; fall through
+
+store_period:
+        ld l,(ix+IMG_P)
+        ld h,(ix+IMG_P+1)
+        ld a,(ix+CH_PER)
+        ld (hl),a
+        inc hl
+        ld a,(ix+CH_PER+1)
+        and 0Fh
+        ld (hl),a
+        ret
+
+; The envelope's repeat form: the period as for tones; a shape field other than 0 writes the
+; shape (3: a new one).
+env_form:
+        ld a,(ix+RF_F)
+        or a
+        jr z,env_form_shape
+        call apply_period
+        ld (zr_ay+11),hl
+env_form_shape:
+        ld a,(ix+RF_V)
+        or a
+        ret z
+        cp 3
+        jr nz,env_form_written
+        ld a,(ix+RF_E)
+        ld (zr_ay+13),a
+env_form_written:
+        ld a,1
+        ld (zr_song_sw),a
         ret
 
 ; ---------------------------------------------------------------------------------------
 ; Noise and envelope codes
 
 noise_codes:
+        ld a,1
+        ld (zr_ay_dirty),a
         call next_code
 noise_codes_code:
-        ld b,a
         and 3
         jp z,code_rest4
         ld a,b
@@ -1048,6 +1063,8 @@ noise_codes_marker:
         jr noise_codes_code
 
 env_codes:
+        ld a,1
+        ld (zr_ay_dirty),a
         ld a,(ix+CH_REP)
         or a
         jr z,env_codes_read
@@ -1055,16 +1072,15 @@ env_codes:
         jr env_form
 env_codes_read:
         call next_code
-        ld b,a
         and 3
         jp z,code_rest4
         ld a,b
         and 7
         cp 6
-        jr nz,env_codes_delta
+        jp nz,delta_code
         ; full code: bit 4 a shape in bits 5-7, bit 3 a period of two bytes
         bit 4,b
-        jr z,env_codes_no_shape
+        jr z,env_codes_period
         ld a,b
         rlca
         rlca
@@ -1073,110 +1089,47 @@ env_codes_read:
         ld (zr_ay+13),a
         ld a,1
         ld (zr_song_sw),a
-env_codes_no_shape:
+env_codes_period:
         bit 3,b
         jp z,save_pc
-        ld a,(hl)
+        ld e,(hl)
         inc hl
-        ld (ix+CH_PER),a
-        ld (zr_ay+11),a
-        ld a,(hl)
+        ld d,(hl)
         inc hl
-        ld (ix+CH_PER+1),a
-        ld (zr_ay+12),a
+        ld (ix+CH_PER),e
+        ld (ix+CH_PER+1),d
+        ld (zr_ay+11),de
         jp save_pc
-env_codes_delta:
-        ld a,b
-        cp 2
-        jr nz,env_codes_fields
-        ld a,(hl)
-        inc hl
-        dec a
-        ld (ix+CH_REP),a
-        call save_pc
-        jr env_form
-env_codes_fields:
-        rrca
-        rrca
-        rrca
-        rrca
-        ld c,a
-        and 3
-        cp 2
-        jr nz,env_codes_f
-        ld a,(hl)
-        inc hl
-        ld (ix+CH_REM),a
-        ld a,3
-env_codes_f:
-        ld (ix+RF_F),a
-        ld a,c
-        rrca
-        rrca
-        and 3
-        ld (ix+RF_V),a
-        cp 3
-        jr nz,env_codes_v
-        ld a,(hl)
-        inc hl
-        ld (ix+RF_E),a
-env_codes_v:
-        bit 3,b
-        jr z,env_codes_once
-        ld (ix+CH_REP),1
-env_codes_once:
-        call save_pc
-        ; fall through
-
-; The envelope's repeat form: the period as for tones; a shape field other than 0 writes the
-; shape (3: a new one).
-env_form:
-        call apply_period
-        ld a,(ix+CH_PER)
-        ld (zr_ay+11),a
-        ld a,(ix+CH_PER+1)
-        ld (zr_ay+12),a
-        ld a,(ix+RF_V)
-        or a
-        ret z
-        cp 3
-        jr nz,env_form_written
-        ld a,(ix+RF_E)
-        ld (zr_ay+13),a
-env_form_written:
-        ld a,1
-        ld (zr_song_sw),a
-        ret
 
 ; ---------------------------------------------------------------------------------------
 ; Waveforms
 
-; One tick of channel IX's wave list. Steps move the waveform number, rests hold it, set
-; codes load it (and the base that D0h codes return to).
+; One tick of channel IX's wave list when no rest covers it. Steps move the waveform number,
+; rests hold it, set codes load it (and the base that D0h codes return to).
 wl_tick:
         ld a,(ix+WL_STEPS)
         or a
         jr nz,wl_tick_step
-        ld a,(ix+WL_REST)
-        or a
-        jr nz,wl_tick_rest
         ld a,(ix+WL_REPS)
         or a
         jr z,wl_tick_read
         dec (ix+WL_REPS)
         ld a,(ix+WL_STEPB)
         call load_step
-        ld a,(ix+WL_STEPS)
         or a
         jr nz,wl_tick_step
-        ld a,(ix+WL_REST)
+        ld a,(ix+WL_HOLD)           ; a step byte without steps: its rest starts now
         or a
         jr z,wl_tick_read
-wl_tick_rest:
-        dec (ix+WL_REST)
+        dec a
+        ld (ix+WL_REST),a
         ret
 wl_tick_step:
-        dec (ix+WL_STEPS)
+        dec a
+        ld (ix+WL_STEPS),a
+        jr nz,wl_tick_move
+        ld a,(ix+WL_HOLD)
+        ld (ix+WL_REST),a
 wl_tick_move:
         ld l,(ix+WL_N)
         ld h,(ix+WL_N+1)
@@ -1189,9 +1142,14 @@ wl_tick_forward:
         add hl,de
         ld (ix+WL_N),l
         ld (ix+WL_N+1),h
-        ld (ix+WDIRTY),1
-        ret
+        jp update_wave
 wl_tick_read:
+        ld a,(ix+WL_END)
+        or a
+        jr z,wl_tick_code
+        ld (ix+WL_REST),0FFh        ; ended: nothing changes until the next position
+        ret
+wl_tick_code:
         ld l,(ix+WL_PC)
         ld h,(ix+WL_PC+1)
         ld a,(hl)
@@ -1228,11 +1186,10 @@ wl_tick_return:
 wl_tick_set:
         ld (ix+WL_N),e
         ld (ix+WL_N+1),d
-        ld (ix+WDIRTY),1
         ld a,b
         and 0Fh
         ld (ix+WL_REST),a
-        ret
+        jp update_wave
 wl_tick_rest_code:
         and 1Fh
         ld (ix+WL_REST),a
@@ -1241,10 +1198,10 @@ wl_tick_repeat_code:
         and 1Fh
         ld (ix+WL_REPS),a
         ld a,(ix+WL_STEPB)
-        jr wl_tick_steps
+        call load_step
+        jp wl_tick_step
 wl_tick_step_code:
         ld (ix+WL_STEPB),a
-wl_tick_steps:
         call load_step
         jp wl_tick_step
 wl_tick_ended:
@@ -1252,39 +1209,31 @@ wl_tick_ended:
         ld (ix+WL_END),a
         ret
 
-; Step byte A: bits 3-5 ticks that move the waveform, bits 0-2 ticks that hold it, bit 6 back.
+; Step byte A: bits 3-5 ticks that move the waveform, bits 0-2 ticks that hold it after, bit
+; 6 back. Returns the steps in A.
 load_step:
         ld c,a
         and 7
-        ld (ix+WL_REST),a
-        ld a,c
-        rrca
-        rrca
-        rrca
-        and 7
-        ld (ix+WL_STEPS),a
+        ld (ix+WL_HOLD),a
         ld a,1
         bit 6,c
         jr z,load_step_dir
         neg
 load_step_dir:
         ld (ix+WL_DIR),a
+        ld a,c
+        rrca
+        rrca
+        rrca
+        and 7
+        ld (ix+WL_STEPS),a
         ret
 
-; The sample frame of this tick and then, when it may have changed, the channel's waveform.
-channel_wave:
-        ld a,(ix+SM_ON)
-        or a
-        call nz,sample_step
-        ld a,(ix+WDIRTY)
-        or a
-        ret z
 ; The waveform channel IX plays now, copied to the chip when it is not the one there.
 update_wave:
         ld a,(ix+CH_LOCK)
         or a
-        ret nz                      ; the effect plays; the flag stays for when it ends
-        ld (ix+WDIRTY),a
+        ret nz                      ; an effect plays; the waveform is chosen when it ends
         ld a,(ix+SM_ON)
         or a
         jr z,update_wave_listed
@@ -1363,6 +1312,13 @@ sample_step:
         or a
         jr nz,sample_step_first
         ld a,(zr_phase)
+        ld hl,tick_phases
+        add a,l
+        ld l,a
+        adc a,h
+        sub l
+        ld h,a
+        ld a,(hl)
         and (ix+SM_MASK)
         ret z
         jr sample_step_read
@@ -1374,10 +1330,9 @@ sample_step_read:
         inc hl
         ld a,(hl)
         inc hl
-        ld (ix+WDIRTY),1
         add a,a
         jr nc,sample_step_frame
-        jp m,sample_step_end
+        jp m,sample_off
         ld e,(hl)
         inc hl
         ld d,(hl)
@@ -1390,10 +1345,7 @@ sample_step_frame:
         add hl,de
         ld (ix+SM_POS),l
         ld (ix+SM_POS+1),h
-        ret
-sample_step_end:
-        ld (ix+SM_ON),0
-        ret
+        jp update_wave
 
 ; ---------------------------------------------------------------------------------------
 ; Effects
@@ -1403,9 +1355,6 @@ sample_step_end:
 ; bytes of waveform follow; bit 5: the volume changed; bit 6 clear: the period changed, its
 ; high nibble in bits 0-3 and the volume after the control byte.
 scc_effect_tick:
-        ld a,(fxs_on)
-        or a
-        ret z
         ld hl,(fxs_ptr)
         ld b,(hl)
         inc hl
@@ -1414,47 +1363,51 @@ scc_effect_tick:
         ld c,a
         and b
         inc a
-        jr z,scc_effect_tick_end
+        jr z,end_scc_effect
         ld a,c
         cp 80h
-        jr nz,scc_effect_tick_control
+        jr nz,scc_effect_control
         ld a,(fxs_marker)
         or a
-        jr nz,scc_effect_tick_control
+        jr nz,scc_effect_control
         inc a
         ld (fxs_marker),a
         ld c,(hl)
         inc hl
-scc_effect_tick_control:
+scc_effect_control:
         bit 6,c
-        jr nz,scc_effect_tick_same_period
+        jr nz,scc_effect_same_period
         ld a,c
         and 0Fh
         ld (fxs_per+1),a
         ld a,b
         ld (fxs_per),a
         bit 5,c
-        jr z,scc_effect_tick_wave
+        jr z,scc_effect_wave
         ld b,(hl)
         inc hl
-        jr scc_effect_tick_volume
-scc_effect_tick_same_period:
+        jr scc_effect_volume
+scc_effect_same_period:
         bit 5,c
-        jr z,scc_effect_tick_wave
-scc_effect_tick_volume:
+        jr z,scc_effect_wave
+scc_effect_volume:
         ld a,b
         and 0Fh
         ld (fxs_vol),a
-scc_effect_tick_wave:
+scc_effect_wave:
         bit 4,c
-        jr nz,scc_effect_tick_waved
+        jr nz,scc_effect_waved
         ld (fxs_src),hl
         ld de,32
         add hl,de
         ld a,1
         ld (fxs_dirty),a
-scc_effect_tick_waved:
+scc_effect_waved:
         ld (fxs_ptr),hl
+        ld hl,(fxs_per)
+        ld (SCC_PERIOD+8),hl
+        ld a,(fxs_vol)
+        ld (SCC_VOLUME+4),a
         ld a,(fxs_dirty)
         or a
         ret z
@@ -1463,112 +1416,134 @@ scc_effect_tick_waved:
         ld hl,(fxs_src)
         ld de,SCC_WAVE+4*32
         jp copy_wave
-scc_effect_tick_end:
-        ld (fxs_on),a               ; the song's channel 4 again, its waveform copied anew
-        ld hl,0FFFFh
-        ld (zr_scc4+CH_SRC),hl
+
+; Ends the SCC effect, if one plays: channel 4 plays the song's period, volume and waveform.
+end_scc_effect:
+        ld a,(fxs_on)
+        or a
+        ret z
+        xor a
+        ld (fxs_on),a
         ld ix,zr_scc4
+        ld hl,SCC_PERIOD+8
+        ld (zr_scc4+IMG_P),hl
+        ld hl,SCC_VOLUME+4
+        ld (zr_scc4+IMG_V),hl
+        call store_period
+        call store_volume
+        ld hl,0FFFFh                ; no waveform source is there: the song's is copied
+        ld (zr_scc4+CH_SRC),hl
         jp update_wave
 
 ; The PSG effect's tick: a flag byte (64 first: the marker; 16: the end), then the volume
 ; (bit 0), tone period (bits 1-2: 1 low byte, 3 both, 2 unchanged), noise period (bits 3-4:
 ; 3 new, 1 unchanged), envelope period (bits 5-6: 1 low byte, 3 both) and shape (bit 7).
 psg_effect_tick:
-        ld a,(fxp_on)
-        or a
-        ret z
         xor a
         ld (fxp_sw),a
         ld hl,(fxp_ptr)
         ld a,(hl)
         inc hl
         cp 64
-        jr nz,psg_effect_tick_flags
+        jr nz,psg_effect_flags
         ld a,(fxp_marker)
         or a
         ld a,64
-        jr nz,psg_effect_tick_flags
+        jr nz,psg_effect_flags
         ld (fxp_marker),a
         ld a,(hl)
         inc hl
-psg_effect_tick_flags:
+psg_effect_flags:
         cp 16
         jr z,end_psg_effect
         ld c,a
         rrca
-        jr nc,psg_effect_tick_tone
+        jr nc,psg_effect_tone
         ld a,(hl)
         inc hl
         ld (fxp_r10),a
-psg_effect_tick_tone:
+psg_effect_tone:
         ld b,0
         ld a,c
         and 6
-        jr z,psg_effect_tick_noise
+        jr z,psg_effect_noise
         ld b,4
         cp 4
-        jr z,psg_effect_tick_noise                 ; on, period unchanged
+        jr z,psg_effect_noise       ; on, period unchanged
         ld a,(hl)
         inc hl
         ld (fxp_r4),a
         bit 2,c
-        jr z,psg_effect_tick_noise
+        jr z,psg_effect_noise
         ld a,(hl)
         inc hl
         ld (fxp_r5),a
-psg_effect_tick_noise:
+psg_effect_noise:
         ld a,c
         and 18h
-        jr z,psg_effect_tick_envelope
+        jr z,psg_effect_envelope
         ld (fxp_ownn),a
         set 5,b
         cp 18h
-        jr nz,psg_effect_tick_envelope
+        jr nz,psg_effect_envelope
         ld a,(hl)
         inc hl
         ld (fxp_r6),a
-psg_effect_tick_envelope:
+psg_effect_envelope:
         ld a,b
         ld (fxp_mix),a
         bit 5,c
-        jr z,psg_effect_tick_shape
+        jr z,psg_effect_shape
         ld a,1
         ld (fxp_owne),a
         ld a,(hl)
         inc hl
         ld (fxp_r11),a
         bit 6,c
-        jr z,psg_effect_tick_shape
+        jr z,psg_effect_shape
         ld a,(hl)
         inc hl
         ld (fxp_r12),a
-psg_effect_tick_shape:
+psg_effect_shape:
         bit 7,c
-        jr z,psg_effect_tick_done
+        jr z,psg_effect_done
         ld a,(hl)
         inc hl
         ld (fxp_r13),a
         ld a,1
         ld (fxp_sw),a
         ld (fxp_owne),a
-psg_effect_tick_done:
+psg_effect_done:
         ld a,(fxp_r10)
         and 10h                     ; envelope mode
-        jr z,psg_effect_tick_stored
+        jr z,psg_effect_stored
         ld a,1
         ld (fxp_owne),a
-psg_effect_tick_stored:
+psg_effect_stored:
         ld (fxp_ptr),hl
         ret
 
-; Ends the PSG effect: an envelope it took is given back with the song's shape.
+; Ends the PSG effect, if one plays: an envelope it took is given back with the song's shape.
 end_psg_effect:
+        ld a,(fxp_on)
+        or a
+        ret z
         xor a
         ld (fxp_on),a
-        ld hl,fxp_owne
-        or (hl)
-        ret z
+        inc a
+        ld (zr_ay_dirty),a
+        ld a,(fxp_owne)
         ld (zr_giveback),a
+        ret
+
+; HL = the first of the bank's SCC effects; skips A of them.
+skip_scc_effects:
+        or a
+        ret z
+        ld b,a
+skip_scc_next:
+        call skip_scc_effect
+        djnz skip_scc_next
         ret
 
 skip_scc_effect:
@@ -1582,16 +1557,16 @@ skip_scc_effect:
         ld a,(hl)
         inc hl
         cp 80h
-        jr nz,skip_scc_effect_control
+        jr nz,skip_scc_control
         ld a,(hl)
         inc hl
-skip_scc_effect_control:
+skip_scc_control:
         ld c,a
         and 60h                     ; a new period with a volume: one more byte
         cp 20h
-        jr nz,skip_scc_effect_wave
+        jr nz,skip_scc_wave
         inc hl
-skip_scc_effect_wave:
+skip_scc_wave:
         bit 4,c
         jr nz,skip_scc_effect
         ld de,32
@@ -1602,95 +1577,69 @@ skip_psg_effect:
         ld a,(hl)
         inc hl
         cp 64
-        jr nz,skip_psg_effect_flags
+        jr nz,skip_psg_flags
         ld a,(hl)
         inc hl
-skip_psg_effect_flags:
+skip_psg_flags:
         cp 16
         ret z
         ld c,a
         ld e,0
         rrca
-        jr nc,skip_psg_effect_tone
+        jr nc,skip_psg_tone
         inc e
-skip_psg_effect_tone:
+skip_psg_tone:
         ld a,c
         and 6
-        jr z,skip_psg_effect_noise
+        jr z,skip_psg_noise
         cp 4
-        jr z,skip_psg_effect_noise
+        jr z,skip_psg_noise
         inc e
         cp 6
-        jr nz,skip_psg_effect_noise
+        jr nz,skip_psg_noise
         inc e
-skip_psg_effect_noise:
+skip_psg_noise:
         ld a,c
         and 18h
         cp 18h
-        jr nz,skip_psg_effect_envelope
+        jr nz,skip_psg_envelope
         inc e
-skip_psg_effect_envelope:
+skip_psg_envelope:
         bit 5,c
-        jr z,skip_psg_effect_shape
+        jr z,skip_psg_shape
         inc e
         bit 6,c
-        jr z,skip_psg_effect_shape
+        jr z,skip_psg_shape
         inc e
-skip_psg_effect_shape:
+skip_psg_shape:
         bit 7,c
-        jr z,skip_psg_effect_skip
+        jr z,skip_psg_skip
         inc e
-skip_psg_effect_skip:
+skip_psg_skip:
         ld d,0
         add hl,de
         jr skip_psg_effect
 
 ; ---------------------------------------------------------------------------------------
-; Register writes
+; AY writes
 
-write_chips:
-        ld hl,zr_scc
-        ld de,SCC_PERIOD
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ld a,(fxs_on)
-        or a
-        jr nz,write_chips_scc_effect
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        jr write_chips_enable
-write_chips_scc_effect:
-        ld hl,(fxs_per)
-        ld (SCC_PERIOD+8),hl
-        ld hl,zr_scc+10
-        ld de,SCC_VOLUME
-        ldi
-        ldi
-        ldi
-        ldi
-        ld a,(fxs_vol)
-        ld (de),a
-write_chips_enable:
-        ld a,1Fh
-        ld (SCC_ENABLE),a
-
+; Registers 0-12 when one of them changed (or an effect plays over them), then register 13
+; when a stream writes a shape.
+write_ay:
         ld hl,zr_ay
         ld a,(fxp_on)
         or a
-        call nz,psg_effect_registers
-        ld c,AY_WRITE
+        jr z,write_ay_song
+        call psg_effect_registers
+        jr write_ay_registers
+write_ay_song:
+        ld a,(zr_ay_dirty)
+        or a
+        jr z,write_ay_shape
+write_ay_registers:
         xor a
+        ld (zr_ay_dirty),a
+        ld c,AY_WRITE
         out (AY_SELECT),a
         outi
         inc a
@@ -1729,24 +1678,25 @@ write_chips_enable:
         inc a
         out (AY_SELECT),a
         outi
-        ; the shape only when a stream writes one: every write restarts the envelope
+write_ay_shape:
+        ; every write restarts the envelope: only on ticks whose stream writes one
         ld a,(fxp_on)
         ld hl,fxp_owne
         and (hl)
-        jr z,write_chips_song_shape
+        jr z,write_ay_song_shape
         ld a,(fxp_sw)
         or a
         ret z
         ld a,(fxp_r13)
-        jr write_chips_shape
-write_chips_song_shape:
+        jr write_ay_shape_value
+write_ay_song_shape:
         ld a,(zr_song_sw)
         ld hl,zr_giveback
         or (hl)
         ret z
         ld (hl),0
         ld a,(zr_ay+13)
-write_chips_shape:
+write_ay_shape_value:
         and 0Fh
         ld b,a
         ld a,13
@@ -1756,9 +1706,8 @@ write_chips_shape:
         ret
 
 ; The AY registers with the PSG effect on tone channel C: its period, volume and mixer bits,
-; and the noise period and envelope once it has used them. HL = the registers to write.
+; and the noise period and envelope once it has used them. Returns HL = the registers.
 psg_effect_registers:
-        ld hl,zr_ay
         ld de,zr_ayout
         ld bc,14
         ldir
@@ -1769,11 +1718,11 @@ psg_effect_registers:
         ld (zr_ayout+4),hl
         ld a,(fxp_ownn)
         or a
-        jr z,psg_effect_registers_mixer
+        jr z,psg_effect_mixer
         ld a,(fxp_r6)
         and 1Fh
         ld (zr_ayout+6),a
-psg_effect_registers_mixer:
+psg_effect_mixer:
         ld a,(zr_ay+7)
         or 24h
         ld hl,fxp_mix
@@ -1794,8 +1743,14 @@ psg_effect_registers_done:
 ; ---------------------------------------------------------------------------------------
 ; Tables
 
+; The phase byte of each tick of the 60-tick cycle: a 12-step pattern, bit 6 every fifth
+; tick, bit 7 every sixth.
 tick_phases:
-        db 0Fh,13h,2Dh,07h,1Bh,07h,2Dh,13h,0Fh,07h,39h,07h
+        db 0CFh,013h,02Dh,007h,01Bh,047h,0ADh,013h,00Fh,007h,079h,007h
+        db 08Fh,013h,02Dh,047h,01Bh,007h,0ADh,013h,04Fh,007h,039h,007h
+        db 08Fh,053h,02Dh,007h,01Bh,007h,0EDh,013h,00Fh,007h,039h,047h
+        db 08Fh,013h,02Dh,007h,05Bh,007h,0ADh,013h,00Fh,047h,039h,007h
+        db 08Fh,013h,06Dh,007h,01Bh,007h,0ADh,053h,00Fh,007h,039h,007h
 
 zero_wave:
         ds 32,0
@@ -1804,5 +1759,3 @@ zero_wave:
 alternating_wave:
         db 0,0FFh,0,0FFh,0,0FFh,0,0FFh,0,0FFh,0,0FFh,0,0FFh,0,0FFh
         db 0,0FFh,0,0FFh,0,0FFh,0,0FFh,0,0FFh,0,0FFh,0,0FFh,0,0FFh
-
-zbl_code_end:
