@@ -70,19 +70,19 @@ SM_POS      equ 23         ; next control word of the sample file
 SM_SRC      equ 25         ; the frame the channel plays
 SM_BIT      equ 27         ; 1 << channel, its bit in zr_samples_on
 WL_PC       equ 28         ; wave list
-WL_BASE     equ 30         ; waveform the D0h codes return to
+WL_BASE     equ 30         ; address of the waveform the D0h codes return to
 WL_STEPS    equ 32         ; ticks that still move the waveform
 WL_HOLD     equ 33         ; ticks of no change after them
 WL_REST     equ 34         ; ticks of no change now (255 again and again once the list ended)
 WL_REPS     equ 35
-WL_DIR      equ 36         ; +1 or -1
-WL_STEPB    equ 37         ; the last step byte, for repeats
-WL_END      equ 38
-WL_N        equ 39         ; current waveform number, -1 before the first
-CH_CHIP     equ 41         ; the channel's waveform registers
-CH_SRC      equ 43         ; the 32 bytes the chip holds now
-CH_LOCK     equ 45         ; channel 4: an SCC effect plays on it
-SCC_SIZE    equ 46
+WL_STEPB    equ 36         ; the last step byte, for repeats
+WL_END      equ 37
+WL_DIR      equ 38         ; a step: +32 or -32, the next or the previous waveform
+WL_ADDR     equ 40         ; the current waveform, 0 before the first
+CH_CHIP     equ 42         ; the channel's waveform registers
+CH_SRC      equ 44         ; the 32 bytes the chip holds now, 0 the zeros it starts with
+CH_LOCK     equ 46         ; channel 4: an SCC effect plays on it
+SCC_SIZE    equ 47
 NOISE_SIZE  equ 6
 
 ; The bank and the song's addresses survive zbl_stop; everything from zr_state on is reset.
@@ -187,7 +187,7 @@ zbl_start_effect:
         ld hl,(zr_bank)
         call skip_scc_effects
         ld (fxs_ptr),hl
-        ld hl,alternating_wave
+        ld hl,0                     ; the effect's waveform until it sets one: 00h FFh ...
         ld (fxs_src),hl
         xor a
         ld (fxs_marker),a
@@ -271,26 +271,23 @@ reset_scc:
         ld (ix+SM_BIT),a
         ld (ix+CH_VMASK),0Fh
         ld (ix+CH_OPV),2
-        ld (ix+WL_N),0FFh
-        ld (ix+WL_N+1),0FFh
         ld (ix+CH_CHIP),c
         ld (ix+CH_CHIP+1),b
         push af
         call reset_registers
-        push hl
         push de
-        ld hl,zero_wave
-        ld (ix+CH_SRC),l
-        ld (ix+CH_SRC+1),h
-        ld e,c
-        ld d,b
-        call copy_wave              ; the waveforms the song expects before any is set
-        ld c,e
-        ld b,d
+        push hl
+        push bc
+        call zero_wave              ; the waveforms the song expects before any is set
+        pop hl
+        ld bc,32
+        add hl,bc
+        ld c,l
+        ld b,h
         ld de,SCC_SIZE
         add ix,de
-        pop de
         pop hl
+        pop de
         pop af
         add a,a
         cp 20h
@@ -453,17 +450,15 @@ song_tick_samples:
         or a
         ret z
         ld ix,zr_scc0
-        ld b,5
 song_tick_sample:
-        ld a,(ix+SM_ON)
-        or a
-        push bc
-        call nz,sample_step
-        pop bc
+        srl a                       ; carry: this channel's bit; zero: no channel after it
+        push af
+        call c,sample_step
+        pop af
+        ret z                       ; no more channels with a sample
         ld de,SCC_SIZE
         add ix,de
-        djnz song_tick_sample
-        ret
+        jr song_tick_sample
 
 song_tick_codes0:
         ld ix,zr_scc0
@@ -1131,17 +1126,13 @@ wl_tick_step:
         ld a,(ix+WL_HOLD)
         ld (ix+WL_REST),a
 wl_tick_move:
-        ld l,(ix+WL_N)
-        ld h,(ix+WL_N+1)
+        ld l,(ix+WL_ADDR)
+        ld h,(ix+WL_ADDR+1)
         ld e,(ix+WL_DIR)
-        ld d,0
-        bit 7,e
-        jr z,wl_tick_forward
-        dec d
-wl_tick_forward:
+        ld d,(ix+WL_DIR+1)
         add hl,de
-        ld (ix+WL_N),l
-        ld (ix+WL_N+1),h
+        ld (ix+WL_ADDR),l
+        ld (ix+WL_ADDR+1),h
         jp update_wave
 wl_tick_read:
         ld a,(ix+WL_END)
@@ -1177,6 +1168,15 @@ wl_tick_code:
         inc hl
         ld (ix+WL_PC),l
         ld (ix+WL_PC+1),h
+        ex de,hl
+        add hl,hl
+        add hl,hl
+        add hl,hl
+        add hl,hl
+        add hl,hl
+        ld de,(zr_wd)
+        add hl,de
+        ex de,hl
         ld (ix+WL_BASE),e
         ld (ix+WL_BASE+1),d
         jr wl_tick_set
@@ -1184,8 +1184,8 @@ wl_tick_return:
         ld e,(ix+WL_BASE)
         ld d,(ix+WL_BASE+1)
 wl_tick_set:
-        ld (ix+WL_N),e
-        ld (ix+WL_N+1),d
+        ld (ix+WL_ADDR),e
+        ld (ix+WL_ADDR+1),d
         ld a,b
         and 0Fh
         ld (ix+WL_REST),a
@@ -1215,12 +1215,13 @@ load_step:
         ld c,a
         and 7
         ld (ix+WL_HOLD),a
-        ld a,1
+        ld de,32
         bit 6,c
         jr z,load_step_dir
-        neg
+        ld de,-32
 load_step_dir:
-        ld (ix+WL_DIR),a
+        ld (ix+WL_DIR),e
+        ld (ix+WL_DIR+1),d
         ld a,c
         rrca
         rrca
@@ -1241,20 +1242,8 @@ update_wave:
         ld h,(ix+SM_SRC+1)
         jr update_wave_chosen
 update_wave_listed:
-        ld l,(ix+WL_N)
-        ld h,(ix+WL_N+1)
-        bit 7,h
-        jr nz,update_wave_none
-        add hl,hl
-        add hl,hl
-        add hl,hl
-        add hl,hl
-        add hl,hl
-        ld de,(zr_wd)
-        add hl,de
-        jr update_wave_chosen
-update_wave_none:
-        ld hl,zero_wave             ; no waveform set yet: the zeros the chip starts with
+        ld l,(ix+WL_ADDR)
+        ld h,(ix+WL_ADDR+1)
 update_wave_chosen:
         ld a,l
         cp (ix+CH_SRC)
@@ -1265,8 +1254,13 @@ update_wave_chosen:
 update_wave_copy:
         ld (ix+CH_SRC),l
         ld (ix+CH_SRC+1),h
-        ld e,(ix+CH_CHIP)
-        ld d,(ix+CH_CHIP+1)
+        ld c,(ix+CH_CHIP)
+        ld b,(ix+CH_CHIP+1)
+        ld a,h
+        or l
+        jr z,zero_wave              ; no waveform set yet: the zeros the chip starts with
+        ld e,c
+        ld d,b
         ; fall through
 
 copy_wave:
@@ -1302,6 +1296,18 @@ copy_wave:
         ldi
         ldi
         ldi
+        ret
+
+; Writes 32 zeros to the waveform registers at BC.
+zero_wave:
+        ld l,c
+        ld h,b
+        ld b,32
+        xor a
+zero_wave_byte:
+        ld (hl),a
+        inc hl
+        djnz zero_wave_byte
         ret
 
 ; A playing sample: a new frame on its first tick and on ticks whose phase byte shares a bit
@@ -1415,7 +1421,18 @@ scc_effect_waved:
         ld (fxs_dirty),a
         ld hl,(fxs_src)
         ld de,SCC_WAVE+4*32
-        jp copy_wave
+        ld a,h
+        or l
+        jp nz,copy_wave
+        ex de,hl
+        ld b,16
+scc_effect_alternating:
+        ld (hl),a
+        inc hl
+        ld (hl),0FFh
+        inc hl
+        djnz scc_effect_alternating
+        ret
 
 ; Ends the SCC effect, if one plays: channel 4 plays the song's period, volume and waveform.
 end_scc_effect:
@@ -1752,10 +1769,3 @@ tick_phases:
         db 08Fh,013h,02Dh,007h,05Bh,007h,0ADh,013h,00Fh,047h,039h,007h
         db 08Fh,013h,06Dh,007h,01Bh,007h,0ADh,053h,00Fh,007h,039h,007h
 
-zero_wave:
-        ds 32,0
-
-; An SCC effect's waveform until it sets one.
-alternating_wave:
-        db 0,0FFh,0,0FFh,0,0FFh,0,0FFh,0,0FFh,0,0FFh,0,0FFh,0,0FFh
-        db 0,0FFh,0,0FFh,0,0FFh,0,0FFh,0,0FFh,0,0FFh,0,0FFh,0,0FFh
