@@ -47,7 +47,7 @@
 CS_PC       equ 0          ; next byte of the stream
 CS_RET      equ 2          ; where a part returns to in the pattern list
 CS_INPART   equ 4          ; nonzero while reading a part
-CH_REST     equ 5          ; ticks of the current rest still to come
+CH_REST     equ 5          ; ticks until the next code is read (0: 256)
 CH_REP      equ 6          ; ticks of the repeat form still to come
 CH_PER      equ 7          ; period (16 bits; the SCC+ and the tones take the low 12)
 CH_VOL      equ 9
@@ -73,7 +73,7 @@ WL_PC       equ 28         ; wave list
 WL_BASE     equ 30         ; address of the waveform the D0h codes return to
 WL_STEPS    equ 32         ; ticks that still move the waveform
 WL_HOLD     equ 33         ; ticks of no change after them
-WL_REST     equ 34         ; ticks of no change now (255 again and again once the list ended)
+WL_REST     equ 34         ; ticks until the list is read again (255 again and again once ended)
 WL_REPS     equ 35
 WL_STEPB    equ 36         ; the last step byte, for repeats
 WL_END      equ 37
@@ -357,94 +357,64 @@ song_tick_in_position:
         ; SCC channels: the codes, then the wave list, each when no rest covers the tick
 song_tick_scc0:
         ld hl,zr_scc0+CH_REST
-        ld a,(hl)
-        or a
-        jp z,song_tick_codes0
         dec (hl)
+        jp z,song_tick_codes0
 song_tick_waves0:
         ld hl,zr_scc0+WL_REST
-        ld a,(hl)
-        or a
-        jp z,song_tick_list0
         dec (hl)
+        jp z,song_tick_list0
 song_tick_scc1:
         ld hl,zr_scc1+CH_REST
-        ld a,(hl)
-        or a
-        jp z,song_tick_codes1
         dec (hl)
+        jp z,song_tick_codes1
 song_tick_waves1:
         ld hl,zr_scc1+WL_REST
-        ld a,(hl)
-        or a
-        jp z,song_tick_list1
         dec (hl)
+        jp z,song_tick_list1
 song_tick_scc2:
         ld hl,zr_scc2+CH_REST
-        ld a,(hl)
-        or a
-        jp z,song_tick_codes2
         dec (hl)
+        jp z,song_tick_codes2
 song_tick_waves2:
         ld hl,zr_scc2+WL_REST
-        ld a,(hl)
-        or a
-        jp z,song_tick_list2
         dec (hl)
+        jp z,song_tick_list2
 song_tick_scc3:
         ld hl,zr_scc3+CH_REST
-        ld a,(hl)
-        or a
-        jp z,song_tick_codes3
         dec (hl)
+        jp z,song_tick_codes3
 song_tick_waves3:
         ld hl,zr_scc3+WL_REST
-        ld a,(hl)
-        or a
-        jp z,song_tick_list3
         dec (hl)
+        jp z,song_tick_list3
 song_tick_scc4:
         ld hl,zr_scc4+CH_REST
-        ld a,(hl)
-        or a
-        jp z,song_tick_codes4
         dec (hl)
+        jp z,song_tick_codes4
 song_tick_waves4:
         ld hl,zr_scc4+WL_REST
-        ld a,(hl)
-        or a
-        jp z,song_tick_list4
         dec (hl)
+        jp z,song_tick_list4
 song_tick_tones:
         ld hl,zr_tone0+CH_REST
-        ld a,(hl)
-        or a
-        jp z,song_tick_tcodes0
         dec (hl)
+        jp z,song_tick_tcodes0
 song_tick_tone1:
         ld hl,zr_tone1+CH_REST
-        ld a,(hl)
-        or a
-        jp z,song_tick_tcodes1
         dec (hl)
+        jp z,song_tick_tcodes1
 song_tick_tone2:
         ld hl,zr_tone2+CH_REST
-        ld a,(hl)
-        or a
-        jp z,song_tick_tcodes2
         dec (hl)
+        jp z,song_tick_tcodes2
 song_tick_noise:
         ld hl,zr_noise+CH_REST
-        ld a,(hl)
-        or a
-        jp z,song_tick_ncodes
         dec (hl)
+        jp z,song_tick_ncodes
 song_tick_envelope:
         ld hl,zr_env+CH_REST
-        ld a,(hl)
-        or a
-        jp z,song_tick_ecodes
         dec (hl)
+        jp z,song_tick_ecodes
 song_tick_samples:
         ld a,(zr_samples_on)
         or a
@@ -461,62 +431,77 @@ song_tick_sample:
         jr song_tick_sample
 
 song_tick_codes0:
+        inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_scc0
         call scc_codes
         jp song_tick_waves0
 song_tick_list0:
+        inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_scc0
         call wl_tick
         jp song_tick_scc1
 song_tick_codes1:
+        inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_scc1
         call scc_codes
         jp song_tick_waves1
 song_tick_list1:
+        inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_scc1
         call wl_tick
         jp song_tick_scc2
 song_tick_codes2:
+        inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_scc2
         call scc_codes
         jp song_tick_waves2
 song_tick_list2:
+        inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_scc2
         call wl_tick
         jp song_tick_scc3
 song_tick_codes3:
+        inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_scc3
         call scc_codes
         jp song_tick_waves3
 song_tick_list3:
+        inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_scc3
         call wl_tick
         jp song_tick_scc4
 song_tick_codes4:
+        inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_scc4
         call scc_codes
         jp song_tick_waves4
 song_tick_list4:
+        inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_scc4
         call wl_tick
         jp song_tick_tones
 song_tick_tcodes0:
+        inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_tone0
         call tone_codes
         jp song_tick_tone1
 song_tick_tcodes1:
+        inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_tone1
         call tone_codes
         jp song_tick_tone2
 song_tick_tcodes2:
+        inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_tone2
         call tone_codes
         jp song_tick_noise
 song_tick_ncodes:
+        inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_noise
         call noise_codes
         jp song_tick_envelope
 song_tick_ecodes:
+        inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_env
         call env_codes
         jp song_tick_samples
@@ -565,8 +550,10 @@ next_position_scc:
         xor a
         ld (ix+CS_INPART),a
         ld (ix+WL_END),a
-        ld (ix+WL_REST),a
         ld (ix+WL_STEPB),a
+        inc a
+        ld (ix+CH_REST),a           ; codes and wave list are read in the position's first tick
+        ld (ix+WL_REST),a
         ld de,SCC_SIZE
         add ix,de
         djnz next_position_scc
@@ -580,6 +567,7 @@ next_position_psg:
         ld (ix+CS_PC),e
         ld (ix+CS_PC+1),d
         ld (ix+CS_INPART),0
+        ld (ix+CH_REST),1
         ld de,TONE_SIZE
         ld a,b
         cp 2                        ; the noise channel's fields are fewer
@@ -653,14 +641,13 @@ code_rest:
         jr nz,code_rest_short
         ld a,(hl)                   ; counted: 0 stands for 256
         inc hl
-        dec a
         jr code_rest_set
 code_rest_short:
         rrca
         rrca
         rrca
         and 1Fh
-        sub 2
+        dec a
 code_rest_set:
         ld (ix+CH_REST),a
         jr save_pc
@@ -672,13 +659,12 @@ code_rest4:
         jr nz,code_rest4_short
         ld a,(hl)
         inc hl
-        dec a
         jr code_rest_set
 code_rest4_short:
         rrca
         rrca
         and 3Fh
-        sub 2
+        dec a
         jr code_rest_set
 
 ; ---------------------------------------------------------------------------------------
@@ -1116,7 +1102,6 @@ wl_tick:
         ld a,(ix+WL_HOLD)           ; a step byte without steps: its rest starts now
         or a
         jr z,wl_tick_read
-        dec a
         ld (ix+WL_REST),a
         ret
 wl_tick_step:
@@ -1124,6 +1109,7 @@ wl_tick_step:
         ld (ix+WL_STEPS),a
         jr nz,wl_tick_move
         ld a,(ix+WL_HOLD)
+        inc a
         ld (ix+WL_REST),a
 wl_tick_move:
         ld l,(ix+WL_ADDR)
@@ -1188,10 +1174,12 @@ wl_tick_set:
         ld (ix+WL_ADDR+1),d
         ld a,b
         and 0Fh
+        inc a
         ld (ix+WL_REST),a
         jp update_wave
 wl_tick_rest_code:
         and 1Fh
+        inc a
         ld (ix+WL_REST),a
         ret
 wl_tick_repeat_code:
