@@ -48,7 +48,8 @@ void song(const std::string& name, const SongDescription& description, const Kit
   for (const auto& c : costs) all += c.second;
   std::printf(" all %.0f", double(all) / double(proof.cost.ticks));
   for (std::size_t i = 0; i < costs.size() && i < 60; ++i) {
-    std::printf(" %s %.0f", costs[i].first.c_str(), double(costs[i].second) / double(proof.cost.ticks));
+    std::printf(" %s %.0f", costs[i].first.c_str(),
+                double(costs[i].second) / double(proof.cost.ticks));
   }
   std::printf("\n");
 }

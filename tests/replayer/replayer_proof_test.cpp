@@ -43,8 +43,8 @@ struct Tally {
     for (std::size_t j = 0; bank && j < effects.size(); ++j) {
       proofs.push_back(replay_effect(c.outcome.image, c.outcome.effects, scc, int(j)));
       if (proofs.back().verdict == ReplayVerdict::differs) {
-        proofs.back().message = std::string(scc ? "nc" : "ny") + std::to_string(j) + ", " +
-                                proofs.back().message;
+        proofs.back().message =
+            std::string(scc ? "nc" : "ny") + std::to_string(j) + ", " + proofs.back().message;
       }
     }
   }
@@ -62,9 +62,19 @@ struct Tally {
 }
 
 TEST(ReplayerProof, DemosUnderOptionSets) {
-  const std::vector<std::vector<std::string>> option_sets = {
-      {},     {"-2"},  {"-q"},  {"-m"},   {"-v"}, {"-v81"}, {"-i0"}, {"-o1"}, {"-2", "-q", "-m", "-v52"},
-      {"-m", "-pC000"}, {"-r"}, {"-x"}, {"-x", "-2"}};
+  const std::vector<std::vector<std::string>> option_sets = {{},
+                                                             {"-2"},
+                                                             {"-q"},
+                                                             {"-m"},
+                                                             {"-v"},
+                                                             {"-v81"},
+                                                             {"-i0"},
+                                                             {"-o1"},
+                                                             {"-2", "-q", "-m", "-v52"},
+                                                             {"-m", "-pC000"},
+                                                             {"-r"},
+                                                             {"-x"},
+                                                             {"-x", "-2"}};
   const std::vector<std::pair<SongDescription, KitDescription>> songs = {
       {first_light_song(), first_light_kit()}, {demo_song(), demo_kit()}};
   Tally tally;
@@ -123,9 +133,13 @@ void run_random_songs(RandomSongMode mode, uint32_t first_seed, int count) {
               tally.run, tally.skipped);
 }
 
-TEST(ReplayerProof, RandomSongs) { run_random_songs(RandomSongMode::song, 1, 300); }
+TEST(ReplayerProof, RandomSongs) {
+  run_random_songs(RandomSongMode::song, 1, 300);
+}
 
-TEST(ReplayerProof, RandomEffectBanks) { run_random_songs(RandomSongMode::effects, 100001, 120); }
+TEST(ReplayerProof, RandomEffectBanks) {
+  run_random_songs(RandomSongMode::effects, 100001, 120);
+}
 
 // A game's use: effects started while the demo song plays take their channel and give it
 // back, and the song's other channels never notice.

@@ -22,7 +22,9 @@ void TickCost::add(const TickCost& other) {
   worst = std::max(worst, other.worst);
 }
 
-std::size_t routine_size() { return sizeof kZblImage; }
+std::size_t routine_size() {
+  return sizeof kZblImage;
+}
 
 std::vector<std::pair<std::string, uint64_t>> profile_by_label(const CodeProfile& profile) {
   std::vector<std::pair<std::string, uint64_t>> sums;
@@ -35,7 +37,8 @@ std::vector<std::pair<std::string, uint64_t>> profile_by_label(const CodeProfile
     for (std::size_t at = first; at < end && at < profile.size(); ++at) sum += profile[at];
     if (sum > 0) sums.push_back({kZblLabels[i].name, sum});
   }
-  std::sort(sums.begin(), sums.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::sort(sums.begin(), sums.end(),
+            [](const auto& a, const auto& b) { return a.second > b.second; });
   return sums;
 }
 
@@ -74,7 +77,9 @@ class MemoryPlan {
   std::vector<std::pair<uint32_t, uint32_t>> used_;
 };
 
-uint32_t rounded_to_page(uint32_t size) { return (size + kPage - 1) / kPage * kPage; }
+uint32_t rounded_to_page(uint32_t size) {
+  return (size + kPage - 1) / kPage * kPage;
+}
 
 // The routine and its RAM block in one machine.
 struct Player {
@@ -95,8 +100,10 @@ bool install_routine(MemoryPlan& plan, Player& player) {
   player.code = *code;
   player.ram = *ram;
   std::vector<uint8_t> bytes(std::begin(kZblImage), std::end(kZblImage));
-  for (uint16_t at : kZblCodeHighBytes) bytes[at] = uint8_t(bytes[at] + ((*code - kZblImageOrigin) >> 8));
-  for (uint16_t at : kZblRamHighBytes) bytes[at] = uint8_t(bytes[at] + ((*ram - kZblImageRam) >> 8));
+  for (uint16_t at : kZblCodeHighBytes)
+    bytes[at] = uint8_t(bytes[at] + ((*code - kZblImageOrigin) >> 8));
+  for (uint16_t at : kZblRamHighBytes)
+    bytes[at] = uint8_t(bytes[at] + ((*ram - kZblImageRam) >> 8));
   player.machine.load(*code, bytes);
   player.machine.allow_writes(*ram, uint32_t(*ram) + kZblRamSize);
   return true;
@@ -214,11 +221,11 @@ std::optional<std::string> compare(const ChipFrame& expected, Z80Machine& machin
 }
 
 ReplayProof does_not_fit(const std::string& why) {
-  return {ReplayVerdict::does_not_fit, why, {}};
+  return {ReplayVerdict::does_not_fit, why, {}, {}};
 }
 
 ReplayProof differs(uint32_t tick, const std::string& what, TickCost cost) {
-  return {ReplayVerdict::differs, "tick " + std::to_string(tick) + ": " + what, cost};
+  return {ReplayVerdict::differs, "tick " + std::to_string(tick) + ": " + what, cost, {}};
 }
 
 // One zbl_tick; false when it did not return.
@@ -234,8 +241,7 @@ void start_song(Player& player, const LoadedSong& song) {
 }
 
 void start_bank(Player& player, const LoadedBank& bank) {
-  player.call(k_zbl_sfx_init,
-              {0, uint16_t(bank.scc_count << 8 | bank.psg_count), 0, bank.address});
+  player.call(k_zbl_sfx_init, {0, uint16_t(bank.scc_count << 8 | bank.psg_count), 0, bank.address});
 }
 
 void start_effect(Player& player, bool scc, int index) {
@@ -271,8 +277,9 @@ ReplayProof replay_song(const ModuleImage& image, const SampleFiles& samples,
       return differs(t, *what, proof.cost);
     }
     if (player.machine.stray_write() >= 0) {
-      return differs(t, "write outside the RAM block at " +
-                            std::to_string(player.machine.stray_write()), proof.cost);
+      return differs(
+          t, "write outside the RAM block at " + std::to_string(player.machine.stray_write()),
+          proof.cost);
     }
   }
   if (profile != nullptr) {
@@ -337,7 +344,8 @@ ReplayProof replay_effect_over_song(const ModuleImage& song_image, const SampleF
   Player player;
   LoadedSong song;
   LoadedBank loaded;
-  if (const auto why = load_song(song_image, samples, plan, player, song)) return does_not_fit(*why);
+  if (const auto why = load_song(song_image, samples, plan, player, song))
+    return does_not_fit(*why);
   if (const auto why = load_bank(bank, effects, plan, player, loaded)) return does_not_fit(*why);
   start_song(player, song);
   start_bank(player, loaded);

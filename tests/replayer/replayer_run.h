@@ -32,8 +32,8 @@ enum class ReplayVerdict { matches, differs, does_not_fit };
 struct ReplayProof {
   ReplayVerdict verdict = ReplayVerdict::matches;
   std::string message;  // differs: the tick, the register and both values
-  TickCost cost;       // the compared ticks
-  TickCost loop_cost;  // songs: the loop played once more
+  TickCost cost;        // the compared ticks
+  TickCost loop_cost;   // songs: the loop played once more
 };
 
 // Bytes of the routine's code.

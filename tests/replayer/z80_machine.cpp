@@ -22,7 +22,9 @@ Z80Machine::Z80Machine() : memory_(0x10000, 0) {
                       read_interrupt_vector, this);
 }
 
-Z80Machine::~Z80Machine() { z80ex_destroy(cpu_); }
+Z80Machine::~Z80Machine() {
+  z80ex_destroy(cpu_);
+}
 
 void Z80Machine::load(uint16_t address, const std::vector<uint8_t>& bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) memory_[(address + i) & 0xFFFF] = bytes[i];
@@ -73,7 +75,9 @@ void Z80Machine::write_memory(_z80_cpu_context*, uint16_t address, uint8_t value
   m.memory_[address] = value;
 }
 
-uint8_t Z80Machine::read_port(_z80_cpu_context*, uint16_t, void*) { return 0xFF; }
+uint8_t Z80Machine::read_port(_z80_cpu_context*, uint16_t, void*) {
+  return 0xFF;
+}
 
 void Z80Machine::write_port(_z80_cpu_context*, uint16_t port, uint8_t value, void* self) {
   Z80Machine& m = *static_cast<Z80Machine*>(self);
@@ -85,6 +89,8 @@ void Z80Machine::write_port(_z80_cpu_context*, uint16_t port, uint8_t value, voi
   }
 }
 
-uint8_t Z80Machine::read_interrupt_vector(_z80_cpu_context*, void*) { return 0xFF; }
+uint8_t Z80Machine::read_interrupt_vector(_z80_cpu_context*, void*) {
+  return 0xFF;
+}
 
 }  // namespace convzbl::testing
