@@ -358,63 +358,63 @@ song_tick_in_position:
 song_tick_scc0:
         ld hl,zr_scc0+CH_REST
         dec (hl)
-        jp z,song_tick_codes0
+        call z,song_tick_codes0
 song_tick_waves0:
         ld hl,zr_scc0+WL_REST
         dec (hl)
-        jp z,song_tick_list0
+        call z,song_tick_list0
 song_tick_scc1:
         ld hl,zr_scc1+CH_REST
         dec (hl)
-        jp z,song_tick_codes1
+        call z,song_tick_codes1
 song_tick_waves1:
         ld hl,zr_scc1+WL_REST
         dec (hl)
-        jp z,song_tick_list1
+        call z,song_tick_list1
 song_tick_scc2:
         ld hl,zr_scc2+CH_REST
         dec (hl)
-        jp z,song_tick_codes2
+        call z,song_tick_codes2
 song_tick_waves2:
         ld hl,zr_scc2+WL_REST
         dec (hl)
-        jp z,song_tick_list2
+        call z,song_tick_list2
 song_tick_scc3:
         ld hl,zr_scc3+CH_REST
         dec (hl)
-        jp z,song_tick_codes3
+        call z,song_tick_codes3
 song_tick_waves3:
         ld hl,zr_scc3+WL_REST
         dec (hl)
-        jp z,song_tick_list3
+        call z,song_tick_list3
 song_tick_scc4:
         ld hl,zr_scc4+CH_REST
         dec (hl)
-        jp z,song_tick_codes4
+        call z,song_tick_codes4
 song_tick_waves4:
         ld hl,zr_scc4+WL_REST
         dec (hl)
-        jp z,song_tick_list4
+        call z,song_tick_list4
 song_tick_tones:
         ld hl,zr_tone0+CH_REST
         dec (hl)
-        jp z,song_tick_tcodes0
+        call z,song_tick_tcodes0
 song_tick_tone1:
         ld hl,zr_tone1+CH_REST
         dec (hl)
-        jp z,song_tick_tcodes1
+        call z,song_tick_tcodes1
 song_tick_tone2:
         ld hl,zr_tone2+CH_REST
         dec (hl)
-        jp z,song_tick_tcodes2
+        call z,song_tick_tcodes2
 song_tick_noise:
         ld hl,zr_noise+CH_REST
         dec (hl)
-        jp z,song_tick_ncodes
+        call z,song_tick_ncodes
 song_tick_envelope:
         ld hl,zr_env+CH_REST
         dec (hl)
-        jp z,song_tick_ecodes
+        call z,song_tick_ecodes
 song_tick_samples:
         ld a,(zr_samples_on)
         or a
@@ -433,78 +433,63 @@ song_tick_sample:
 song_tick_codes0:
         inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_scc0
-        call scc_codes
-        jp song_tick_waves0
+        jp scc_codes
 song_tick_list0:
         inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_scc0
-        call wl_tick
-        jp song_tick_scc1
+        jp wl_tick
 song_tick_codes1:
         inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_scc1
-        call scc_codes
-        jp song_tick_waves1
+        jp scc_codes
 song_tick_list1:
         inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_scc1
-        call wl_tick
-        jp song_tick_scc2
+        jp wl_tick
 song_tick_codes2:
         inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_scc2
-        call scc_codes
-        jp song_tick_waves2
+        jp scc_codes
 song_tick_list2:
         inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_scc2
-        call wl_tick
-        jp song_tick_scc3
+        jp wl_tick
 song_tick_codes3:
         inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_scc3
-        call scc_codes
-        jp song_tick_waves3
+        jp scc_codes
 song_tick_list3:
         inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_scc3
-        call wl_tick
-        jp song_tick_scc4
+        jp wl_tick
 song_tick_codes4:
         inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_scc4
-        call scc_codes
-        jp song_tick_waves4
+        jp scc_codes
 song_tick_list4:
         inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_scc4
-        call wl_tick
-        jp song_tick_tones
+        jp wl_tick
 song_tick_tcodes0:
         inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_tone0
-        call tone_codes
-        jp song_tick_tone1
+        jp tone_codes
 song_tick_tcodes1:
         inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_tone1
-        call tone_codes
-        jp song_tick_tone2
+        jp tone_codes
 song_tick_tcodes2:
         inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_tone2
-        call tone_codes
-        jp song_tick_noise
+        jp tone_codes
 song_tick_ncodes:
         inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_noise
-        call noise_codes
-        jp song_tick_envelope
+        jp noise_codes
 song_tick_ecodes:
         inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_env
-        call env_codes
-        jp song_tick_samples
+        jp env_codes
 
 ; Reads the next row of the position table, following the loop at its end. Carry clear: the
 ; table has no row to play, the song stops.
@@ -1252,6 +1237,8 @@ update_wave_copy:
         ; fall through
 
 copy_wave:
+        ld bc,32
+copy_wave_8:
         ldi
         ldi
         ldi
@@ -1260,30 +1247,7 @@ copy_wave:
         ldi
         ldi
         ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
+        jp pe,copy_wave_8           ; until BC is 0
         ret
 
 ; Writes 32 zeros to the waveform registers at BC.
