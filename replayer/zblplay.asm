@@ -691,9 +691,8 @@ scc_codes_code:
         inc hl
         call sample_start
 scc_codes_full:
-        call save_pc
         call store_period
-        jp store_volume
+        jp save_pc_volume
 scc_codes_volume:
         bit 3,b
         jr nz,scc_codes_sample
@@ -704,8 +703,7 @@ scc_codes_volume:
         rrca
         and 0Fh
         ld (ix+CH_VOL),a
-        call save_pc
-        jp store_volume
+        jp save_pc_volume
 scc_codes_sample:
         ld a,b
         cp 0Ch
@@ -826,9 +824,8 @@ tone_codes_code:
         ld a,(hl)
         inc hl
         ld (ix+CH_VOL),a
-        call save_pc
         call store_period
-        jp store_volume
+        jp save_pc_volume
 tone_codes_volume:
         ld a,b
         rrca
@@ -836,8 +833,7 @@ tone_codes_volume:
         rrca
         and 1Fh
         ld (ix+CH_VOL),a
-        call save_pc
-        jp store_volume
+        jp save_pc_volume
 tone_codes_mixer:
         ; bit 4 of the code set: tone off; bit 7 set: noise off
         ld c,0
@@ -910,7 +906,8 @@ delta_code_v:
         jr z,delta_code_apply
         ld (ix+CH_REP),1
 delta_code_apply:
-        call save_pc
+        ld (ix+CS_PC),l
+        ld (ix+CS_PC+1),h
         bit 0,(ix+CH_OPV)
         jr nz,env_form
         ; fall through
@@ -936,14 +933,21 @@ apply_form_by:
         ld a,(ix+CH_VOL)
         add a,(ix+RF_E)
         ld (ix+CH_VOL),a
+        jr store_volume
+
+; Saves the stream pointer HL, then writes the volume.
+save_pc_volume:
+        ld (ix+CS_PC),l
+        ld (ix+CS_PC+1),h
         ; fall through
 
+; Writes channel IX's volume to its register or the AY image. Keeps HL.
 store_volume:
-        ld l,(ix+IMG_V)
-        ld h,(ix+IMG_V+1)
+        ld e,(ix+IMG_V)
+        ld d,(ix+IMG_V+1)
         ld a,(ix+CH_VOL)
         and (ix+CH_VMASK)
-        ld (hl),a
+        ld (de),a
         ret
 
 ; The period field A of the repeat form (1 subtract, 3 add the remembered delta); the
@@ -972,14 +976,14 @@ apply_period_store:
         ; fall through
 
 store_period:
-        ld l,(ix+IMG_P)
-        ld h,(ix+IMG_P+1)
+        ld e,(ix+IMG_P)
+        ld d,(ix+IMG_P+1)
         ld a,(ix+CH_PER)
-        ld (hl),a
-        inc hl
+        ld (de),a
+        inc de
         ld a,(ix+CH_PER+1)
         and 0Fh
-        ld (hl),a
+        ld (de),a
         ret
 
 ; The envelope's repeat form: the period as for tones; a shape field other than 0 writes the
