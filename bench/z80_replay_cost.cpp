@@ -5,6 +5,7 @@
 //   ./build/default/replayer/z80_replay_cost
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,24 @@ void print(const std::string& name, const TickCost& cost) {
               static_cast<unsigned long long>(cost.worst));
 }
 
+// The part of the routine a label belongs to, by the prefix of its name.
+std::string part_of(const std::string& label) {
+  static const std::vector<std::pair<std::string, std::vector<std::string>>> parts = {
+      {"codes",
+       {"scc_codes", "tone_codes", "next_code", "save_pc", "code_rest", "delta_code", "apply_",
+        "store_", "env_", "noise_", "sample_start", "sample_off"}},
+      {"waveforms", {"wl_", "update_wave", "copy_wave", "load_step", "zero_wave"}},
+      {"samples", {"sample_step", "song_tick_sample"}},
+      {"checks and positions", {"song_tick", "next_position", "zbl_tick"}},
+      {"AY writes", {"write_ay", "psg_effect_registers"}}};
+  for (const auto& [part, prefixes] : parts) {
+    for (const std::string& prefix : prefixes) {
+      if (label.rfind(prefix, 0) == 0) return part;
+    }
+  }
+  return "other";
+}
+
 void song(const std::string& name, const SongDescription& description, const KitDescription* kit,
           const std::vector<std::string>& args) {
   Converted c;
@@ -41,15 +60,12 @@ void song(const std::string& name, const SongDescription& description, const Kit
   }
   print(name, proof.cost);
   print("  its loop once more", proof.loop_cost);
-  // Where the time goes: the costliest pieces of the routine, as T-states a tick.
-  const auto costs = profile_by_label(profile);
+  // Where the time goes, as T-states a tick: the routine's labels summed by their part.
+  std::map<std::string, uint64_t> parts;
+  for (const auto& [label, tstates] : profile_by_label(profile)) parts[part_of(label)] += tstates;
   std::printf("   ");
-  uint64_t all = 0;
-  for (const auto& c : costs) all += c.second;
-  std::printf(" all %.0f", double(all) / double(proof.cost.ticks));
-  for (std::size_t i = 0; i < costs.size() && i < 60; ++i) {
-    std::printf(" %s %.0f", costs[i].first.c_str(),
-                double(costs[i].second) / double(proof.cost.ticks));
+  for (const auto& [part, tstates] : parts) {
+    std::printf(" %s %.0f", part.c_str(), double(tstates) / double(proof.cost.ticks));
   }
   std::printf("\n");
 }
