@@ -98,8 +98,7 @@ zr_song_on  equ zr_state
 zr_row      equ zr_state+1       ; next row of the position table
 zr_left     equ zr_state+3       ; ticks left in the position
 zr_phase    equ zr_state+5       ; index of this tick in the 60-tick cycle of phase bytes
-zr_song_sw  equ zr_state+6       ; the song writes the shape this tick
-zr_giveback equ zr_state+7       ; an effect gave the envelope back: write the song's shape
+zr_shape    equ zr_state+6       ; bit 7: register 13 is written this tick, with bits 0-3
 zr_ay_dirty equ zr_state+8       ; the AY registers changed this tick
 zr_samples_on equ zr_state+9     ; a bit for each SCC channel that plays a sample
 zr_ay       equ zr_state+10      ; the song's AY registers 0-13
@@ -126,7 +125,7 @@ fxp_r13     equ zr_fxp+10
 fxp_mix     equ zr_fxp+11        ; mixer bits it switches on (4 tone, 32 noise)
 fxp_ownn    equ zr_fxp+12        ; it has used the noise period
 fxp_owne    equ zr_fxp+13        ; it has used the envelope
-fxp_sw      equ zr_fxp+14        ; it writes the shape this tick
+
 zr_scc0     equ zr_state+65
 zr_scc1     equ zr_scc0+SCC_SIZE
 zr_scc2     equ zr_scc1+SCC_SIZE
@@ -223,7 +222,7 @@ start_psg_found:
         pop hl
         ld (fxp_ptr),hl
         ld hl,fxp_marker
-        ld b,fxp_sw-fxp_marker+1
+        ld b,fxp_owne-fxp_marker+1
         xor a
 start_psg_clear:
         ld (hl),a
@@ -341,8 +340,6 @@ song_tick:
         xor a
 song_tick_phase:
         ld (hl),a
-        xor a
-        ld (zr_song_sw),a
         ld hl,(zr_left)
         ld a,h
         or l
@@ -1003,8 +1000,21 @@ env_form_shape:
         ld a,(ix+RF_E)
         ld (zr_ay+13),a
 env_form_written:
-        ld a,1
-        ld (zr_song_sw),a
+        ; fall through
+
+; The song writes its shape this tick, unless a PSG effect has taken the envelope. Keeps
+; everything but AF.
+song_shape:
+        ld a,(fxp_on)
+        or a
+        jr z,song_shape_written
+        ld a,(fxp_owne)
+        or a
+        ret nz
+song_shape_written:
+        ld a,(zr_ay+13)
+        or 80h
+        ld (zr_shape),a
         ret
 
 ; ---------------------------------------------------------------------------------------
@@ -1057,8 +1067,7 @@ env_codes_read:
         rlca
         and 7
         ld (zr_ay+13),a
-        ld a,1
-        ld (zr_song_sw),a
+        call song_shape
 env_codes_period:
         bit 3,b
         jp z,save_pc
@@ -1412,8 +1421,6 @@ end_scc_effect:
 ; (bit 0), tone period (bits 1-2: 1 low byte, 3 both, 2 unchanged), noise period (bits 3-4:
 ; 3 new, 1 unchanged), envelope period (bits 5-6: 1 low byte, 3 both) and shape (bit 7).
 psg_effect_tick:
-        xor a
-        ld (fxp_sw),a
         ld hl,(fxp_ptr)
         ld a,(hl)
         inc hl
@@ -1483,8 +1490,9 @@ psg_effect_shape:
         ld a,(hl)
         inc hl
         ld (fxp_r13),a
+        or 80h
+        ld (zr_shape),a
         ld a,1
-        ld (fxp_sw),a
         ld (fxp_owne),a
 psg_effect_done:
         ld a,(fxp_r10)
@@ -1506,8 +1514,11 @@ end_psg_effect:
         inc a
         ld (zr_ay_dirty),a
         ld a,(fxp_owne)
-        ld (zr_giveback),a
-        ret
+        or a
+        ret z
+        xor a
+        ld (fxp_owne),a
+        jp song_shape_written
 
 ; HL = the first of the bank's SCC effects; skips A of them.
 skip_scc_effects:
@@ -1653,25 +1664,13 @@ write_ay_registers:
         outi
 write_ay_shape:
         ; every write restarts the envelope: only on ticks whose stream writes one
-        ld a,(fxp_on)
-        ld hl,fxp_owne
-        and (hl)
-        jr z,write_ay_song_shape
-        ld a,(fxp_sw)
+        ld a,(zr_shape)
         or a
-        ret z
-        ld a,(fxp_r13)
-        jr write_ay_shape_value
-write_ay_song_shape:
-        ld a,(zr_song_sw)
-        ld hl,zr_giveback
-        or (hl)
-        ret z
-        ld (hl),0
-        ld a,(zr_ay+13)
-write_ay_shape_value:
+        ret p
         and 0Fh
         ld b,a
+        xor a
+        ld (zr_shape),a
         ld a,13
         out (AY_SELECT),a
         ld a,b
