@@ -3,8 +3,10 @@
 // size of its code. Not a timed test: the figures are counted, not measured in seconds.
 //
 //   ./build/default/replayer/z80_replay_cost
+//   ZBL_LABELS=codes ./build/default/replayer/z80_replay_cost   # also each label of one part
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,6 +70,12 @@ void song(const std::string& name, const SongDescription& description, const Kit
     std::printf(" %s %.0f", part.c_str(), double(tstates) / double(proof.cost.ticks));
   }
   std::printf("\n");
+  if (std::getenv("ZBL_LABELS")) {
+    for (const auto& [label, tstates] : profile_by_label(profile)) {
+      if (part_of(label) == std::getenv("ZBL_LABELS"))
+        std::printf("      %s %.0f\n", label.c_str(), double(tstates) / double(proof.cost.ticks));
+    }
+  }
 }
 
 }  // namespace
