@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "check/module_memory.h"
 #include "replayer/z80_machine.h"
 #include "zblplay_image.inc"
 
@@ -228,12 +229,16 @@ ReplayProof differs(uint32_t tick, const std::string& what, TickCost cost) {
   return {ReplayVerdict::differs, "tick " + std::to_string(tick) + ": " + what, cost, {}};
 }
 
-// One zbl_tick; false when it did not return.
-bool tick(Player& player, TickCost& cost) {
+// One zbl_tick: the fault when it did not return or wrote to memory outside its RAM block.
+std::optional<std::string> tick(Player& player, TickCost& cost) {
   const int64_t tstates = player.call(k_zbl_tick);
-  if (tstates < 0) return false;
+  if (tstates < 0) return "zbl_tick does not return";
   cost.add(uint64_t(tstates));
-  return true;
+  if (player.machine.stray_write() >= 0) {
+    return "the routine writes outside its RAM block at " +
+           hex_address(uint32_t(player.machine.stray_write()));
+  }
+  return std::nullopt;
 }
 
 void start_song(Player& player, const LoadedSong& song) {
@@ -271,15 +276,10 @@ ReplayProof replay_song(const ModuleImage& image, const SampleFiles& samples,
   if (profile != nullptr) player.machine.count_tstates_by_address(&by_address);
   ReplayProof proof;
   for (uint32_t t = 0; t < frames.frames.size(); ++t) {
-    if (!tick(player, proof.cost)) return differs(t, "zbl_tick does not return", proof.cost);
+    if (const auto fault = tick(player, proof.cost)) return differs(t, *fault, proof.cost);
     const bool written = player.machine.take_shape_written();
     if (const auto what = compare(frames.frames[t], player.machine, written, {})) {
       return differs(t, *what, proof.cost);
-    }
-    if (player.machine.stray_write() >= 0) {
-      return differs(
-          t, "write outside the RAM block at " + std::to_string(player.machine.stray_write()),
-          proof.cost);
     }
   }
   if (profile != nullptr) {
@@ -291,8 +291,8 @@ ReplayProof replay_song(const ModuleImage& image, const SampleFiles& samples,
   const uint32_t loop_ticks =
       frames.loop_frame ? uint32_t(frames.frames.size()) - *frames.loop_frame : 0;
   for (uint32_t t = 0; t < std::min<uint32_t>(loop_ticks, 4096); ++t) {
-    if (!tick(player, proof.loop_cost)) {
-      return differs(uint32_t(frames.frames.size()) + t, "zbl_tick does not return", proof.cost);
+    if (const auto fault = tick(player, proof.loop_cost)) {
+      return differs(uint32_t(frames.frames.size()) + t, *fault, proof.cost);
     }
   }
   return proof;
@@ -313,7 +313,7 @@ ReplayProof replay_effect(const ModuleImage& bank, const EffectStreams& effects,
   ReplayProof proof;
   EffectClaim claim;
   for (uint32_t t = 0; t <= frames.frames.size(); ++t) {
-    if (!tick(player, proof.cost)) return differs(t, "zbl_tick does not return", proof.cost);
+    if (const auto fault = tick(player, proof.cost)) return differs(t, *fault, proof.cost);
     const bool written = player.machine.take_shape_written();
     if (t == frames.frames.size()) {
       // Ended: the channel plays the stopped song again, silence; an envelope the effect took
@@ -357,7 +357,7 @@ ReplayProof replay_effect_over_song(const ModuleImage& song_image, const SampleF
   EffectClaim claim;
   for (uint32_t t = 0; t < end + 8; ++t) {
     if (t == start) start_effect(player, scc, index);
-    if (!tick(player, proof.cost)) return differs(t, "zbl_tick does not return", proof.cost);
+    if (const auto fault = tick(player, proof.cost)) return differs(t, *fault, proof.cost);
     const bool written = player.machine.take_shape_written();
     ChipFrame expected = song_frames.frames[t];
     RegisterMask song_part, effect_part;
