@@ -55,7 +55,7 @@ CH_REM      equ 10         ; remembered period delta, signed
 RF_F        equ 11         ; repeat form: period field (0, 1 subtract, 3 add the remembered)
 RF_V        equ 12         ; repeat form: volume field (envelope: shape field)
 RF_E        equ 13         ; repeat form: volume change of V = 2 (envelope: the shape of V = 3)
-CH_OPV      equ 14         ; the V field that takes an operand: 2, the envelope's 3
+CH_OPV      equ 14         ; the V field that takes an operand, less 2: 0, the envelope's 1
 ENV_SIZE    equ 15
 IMG_P       equ 15         ; where the channel's period goes: SCC+ register or AY image
 IMG_V       equ 17         ; where its volume goes
@@ -79,7 +79,7 @@ WL_STEPB    equ 36         ; the last step byte, for repeats
 WL_END      equ 37
 WL_DIR      equ 38         ; a step: +32 or -32, the next or the previous waveform
 WL_ADDR     equ 40         ; the current waveform, 0 before the first
-CH_CHIP     equ 42         ; the channel's waveform registers
+CH_CHIP     equ 42         ; the low byte of the channel's waveform registers (B8xxh)
 CH_SRC      equ 44         ; the 32 bytes the chip holds now, 0 the zeros it starts with
 CH_LOCK     equ 46         ; channel 4: an SCC effect plays on it
 SCC_SIZE    equ 47
@@ -186,14 +186,13 @@ zbl_start_effect:
         ld hl,(zr_bank)
         call skip_scc_effects
         ld (fxs_ptr),hl
-        ld hl,0                     ; the effect's waveform until it sets one: 00h FFh ...
-        ld (fxs_src),hl
         xor a
-        ld (fxs_marker),a
-        ld (fxs_vol),a
         ld h,a
         ld l,a
+        ld (fxs_src),hl             ; 0: the effect's waveform until it sets one, 00h FFh ...
         ld (fxs_per),hl
+        ld (fxs_marker),a
+        ld (fxs_vol),a
         inc a
         ld (fxs_dirty),a
         ld (fxs_on),a
@@ -269,9 +268,7 @@ reset_state:
 reset_scc:
         ld (ix+SM_BIT),a
         ld (ix+CH_VMASK),0Fh
-        ld (ix+CH_OPV),2
         ld (ix+CH_CHIP),c
-        ld (ix+CH_CHIP+1),b
         push af
         call reset_registers
         push de
@@ -298,7 +295,6 @@ reset_scc:
 reset_tone:
         ld (ix+T_BIT),a
         ld (ix+CH_VMASK),1Fh
-        ld (ix+CH_OPV),2
         call reset_registers
         push de
         ld de,TONE_SIZE
@@ -307,7 +303,7 @@ reset_tone:
         add a,a
         cp 8
         jr nz,reset_tone
-        ld (ix+NOISE_SIZE+CH_OPV),3 ; the envelope, after the noise channel
+        ld (ix+NOISE_SIZE+CH_OPV),1 ; the envelope, after the noise channel
         pop hl
         ret
 
@@ -355,55 +351,55 @@ song_tick_in_position:
 song_tick_scc0:
         ld hl,zr_scc0+CH_REST
         dec (hl)
-        call z,song_tick_codes0
+        call z,scc_codes_due
 song_tick_waves0:
         ld hl,zr_scc0+WL_REST
         dec (hl)
-        call z,song_tick_list0
+        call z,wl_tick_due
 song_tick_scc1:
         ld hl,zr_scc1+CH_REST
         dec (hl)
-        call z,song_tick_codes1
+        call z,scc_codes_due
 song_tick_waves1:
         ld hl,zr_scc1+WL_REST
         dec (hl)
-        call z,song_tick_list1
+        call z,wl_tick_due
 song_tick_scc2:
         ld hl,zr_scc2+CH_REST
         dec (hl)
-        call z,song_tick_codes2
+        call z,scc_codes_due
 song_tick_waves2:
         ld hl,zr_scc2+WL_REST
         dec (hl)
-        call z,song_tick_list2
+        call z,wl_tick_due
 song_tick_scc3:
         ld hl,zr_scc3+CH_REST
         dec (hl)
-        call z,song_tick_codes3
+        call z,scc_codes_due
 song_tick_waves3:
         ld hl,zr_scc3+WL_REST
         dec (hl)
-        call z,song_tick_list3
+        call z,wl_tick_due
 song_tick_scc4:
         ld hl,zr_scc4+CH_REST
         dec (hl)
-        call z,song_tick_codes4
+        call z,scc_codes_due
 song_tick_waves4:
         ld hl,zr_scc4+WL_REST
         dec (hl)
-        call z,song_tick_list4
+        call z,wl_tick_due
 song_tick_tones:
         ld hl,zr_tone0+CH_REST
         dec (hl)
-        call z,song_tick_tcodes0
+        call z,tone_codes_due
 song_tick_tone1:
         ld hl,zr_tone1+CH_REST
         dec (hl)
-        call z,song_tick_tcodes1
+        call z,tone_codes_due
 song_tick_tone2:
         ld hl,zr_tone2+CH_REST
         dec (hl)
-        call z,song_tick_tcodes2
+        call z,tone_codes_due
 song_tick_noise:
         ld hl,zr_noise+CH_REST
         dec (hl)
@@ -427,58 +423,28 @@ song_tick_sample:
         add ix,de
         jr song_tick_sample
 
-song_tick_codes0:
+; The rest of the channel whose counter HL points at ran out: its fields are found from it.
+scc_codes_due:
         inc (hl)                    ; the next tick reads again unless a rest says more
-        ld ix,zr_scc0
+        push hl
+        pop ix
+        ld de,-CH_REST
+        add ix,de
         jp scc_codes
-song_tick_list0:
-        inc (hl)                    ; the next tick reads again unless a rest says more
-        ld ix,zr_scc0
-        jp wl_tick
-song_tick_codes1:
-        inc (hl)                    ; the next tick reads again unless a rest says more
-        ld ix,zr_scc1
-        jp scc_codes
-song_tick_list1:
-        inc (hl)                    ; the next tick reads again unless a rest says more
-        ld ix,zr_scc1
-        jp wl_tick
-song_tick_codes2:
-        inc (hl)                    ; the next tick reads again unless a rest says more
-        ld ix,zr_scc2
-        jp scc_codes
-song_tick_list2:
-        inc (hl)                    ; the next tick reads again unless a rest says more
-        ld ix,zr_scc2
-        jp wl_tick
-song_tick_codes3:
-        inc (hl)                    ; the next tick reads again unless a rest says more
-        ld ix,zr_scc3
-        jp scc_codes
-song_tick_list3:
-        inc (hl)                    ; the next tick reads again unless a rest says more
-        ld ix,zr_scc3
-        jp wl_tick
-song_tick_codes4:
-        inc (hl)                    ; the next tick reads again unless a rest says more
-        ld ix,zr_scc4
-        jp scc_codes
-song_tick_list4:
-        inc (hl)                    ; the next tick reads again unless a rest says more
-        ld ix,zr_scc4
-        jp wl_tick
-song_tick_tcodes0:
-        inc (hl)                    ; the next tick reads again unless a rest says more
-        ld ix,zr_tone0
+tone_codes_due:
+        inc (hl)
+        push hl
+        pop ix
+        ld de,-CH_REST
+        add ix,de
         jp tone_codes
-song_tick_tcodes1:
-        inc (hl)                    ; the next tick reads again unless a rest says more
-        ld ix,zr_tone1
-        jp tone_codes
-song_tick_tcodes2:
-        inc (hl)                    ; the next tick reads again unless a rest says more
-        ld ix,zr_tone2
-        jp tone_codes
+wl_tick_due:
+        inc (hl)
+        push hl
+        pop ix
+        ld de,-WL_REST
+        add ix,de
+        jp wl_tick
 song_tick_ncodes:
         inc (hl)                    ; the next tick reads again unless a rest says more
         ld ix,zr_noise
@@ -893,6 +859,7 @@ delta_code_f:
         rrca
         and 3
         ld (ix+RF_V),a
+        sub 2
         cp (ix+CH_OPV)
         jr nz,delta_code_v
         ld a,(hl)
@@ -1005,10 +972,7 @@ env_form_written:
 ; The song writes its shape this tick, unless a PSG effect has taken the envelope. Keeps
 ; everything but AF.
 song_shape:
-        ld a,(fxp_on)
-        or a
-        jr z,song_shape_written
-        ld a,(fxp_owne)
+        ld a,(fxp_owne)             ; set only while the effect plays
         or a
         ret nz
 song_shape_written:
@@ -1241,7 +1205,7 @@ update_wave_copy:
         ld (ix+CH_SRC),l
         ld (ix+CH_SRC+1),h
         ld c,(ix+CH_CHIP)
-        ld b,(ix+CH_CHIP+1)
+        ld b,SCC_WAVE/256
         ld a,h
         or l
         jr z,zero_wave              ; no waveform set yet: the zeros the chip starts with
