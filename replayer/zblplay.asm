@@ -25,6 +25,8 @@
 ; The includer defines ZBL_RAM (the address of ZBL_RAM_SIZE bytes of RAM the routine owns)
 ; before including this source. The code writes nothing into itself, so it runs from ROM.
 ; zbl_start_effect walks the bank to the effect, so its time grows with the effect number.
+; Nothing is reentrant: while zbl_tick runs from the interrupt, call the other entries with
+; interrupts disabled.
 ;
 ; Chips: the AY through ports A0h (register select) and A1h (data); the SCC+ as memory at
 ; B800h-B8AFh: the caller has selected its slot in page 2 and set SCC+ mode, so the five
