@@ -138,7 +138,7 @@ int compare(int hz, const std::string& expected_vgm, const std::string& expected
   size_t exact = 0;
   std::string first_difference;
   for (size_t k = 0; k < compared; ++k) {
-    if (same_registers(ticks[k], recorded.frames[k])) ++exact;
+    if (same_written_registers(ticks[k], recorded.frames[k])) ++exact;
     const std::string what = audible_difference(ticks[k], recorded.frames[k]);
     if (!what.empty() && first_difference.empty()) {
       first_difference = "tick " + std::to_string(k) + ": " + what;

@@ -59,7 +59,7 @@ std::string audible_difference(const ChipFrame& e, const ChipFrame& a) {
   return "";
 }
 
-bool same_registers(const ChipFrame& e, const ChipFrame& a) {
+bool same_written_registers(const ChipFrame& e, const ChipFrame& a) {
   if (std::memcmp(&e.scc, &a.scc, sizeof e.scc) != 0) return false;
   for (int reg = 0; reg < 13; ++reg) {
     if (e.ay[reg] != a.ay[reg]) return false;

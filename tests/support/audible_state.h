@@ -14,6 +14,6 @@ namespace convzbl::testing {
 std::string audible_difference(const ChipFrame& expected, const ChipFrame& actual);
 
 // Every register the same (the envelope shape counts only where one of them writes it).
-bool same_registers(const ChipFrame& expected, const ChipFrame& actual);
+bool same_written_registers(const ChipFrame& expected, const ChipFrame& actual);
 
 }  // namespace convzbl::testing
