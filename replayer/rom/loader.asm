@@ -42,6 +42,7 @@ COPY_BUFFER  equ 0C100h
 COPY_BUFFER_SIZE equ 1024
 
         org 4000h
+loader_origin:
         db "AB"
         dw boot
         dw 0, 0, 0

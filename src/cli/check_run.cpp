@@ -9,6 +9,7 @@
 #include "cli/command_line.h"
 #include "cli/console.h"
 #include "cli/listening_files.h"
+#include "cli/rom_file.h"
 #include "conversion/conversion_run.h"
 #include "conversion/file_names.h"
 #include "conversion/sample_export.h"
@@ -102,6 +103,7 @@ int run_check(const std::vector<std::string>& args) {
   auto conversion = std::make_unique<Conversion>();
   Conversion& c = *conversion;
   c.settings = parse_command_line(line.converter_args);
+  if (line.has("--rom")) c.settings.phase_address = rom_phase_address();
   if (c.settings.song_file.empty()) return fail(Status::fail("No inputfile"));
 
   std::vector<uint8_t> kit_file, song_file, module_file;
@@ -144,6 +146,11 @@ int run_check(const std::vector<std::string>& args) {
   }
   if (!status.is_ok()) return fail(status);
   for (const std::string& report_line : check_report(outcome)) print_line(report_line);
+  // The ROM before any other file: one that does not fit leaves nothing written.
+  std::vector<std::string> rom_report;
+  status = write_rom_file(line, outcome, samples, rom_report);
+  for (const std::string& rom_line : rom_report) print_line(rom_line);
+  if (!status.is_ok()) return fail(status);
   // The binaries and sources are of the module as it stands, whatever the verdict.
   const std::string* module_name = line.value("--module");
   std::vector<std::string> written;

@@ -102,6 +102,10 @@ bool is_waveform_file(const ModuleFile& file) {
 
 }  // namespace
 
+RomCode cartridge_code() {
+  return {rom_loader_image(), rom_routine_image()};
+}
+
 uint16_t cartridge_data_start(const RomCode& code) {
   const uint32_t loader_end = code.loader.origin + uint32_t(code.loader.bytes.size());
   const uint32_t routine_end = code.routine.origin + uint32_t(code.routine.bytes.size());

@@ -17,20 +17,17 @@
 #include "check/module_image.h"
 #include "common/status.h"
 #include "export/rom_loader_image.h"
+#include "export/rom_routine_image.h"
 
 namespace convzbl {
-
-// The routine's image and the addresses of its entry points.
-struct RomRoutineImage {
-  uint16_t origin = 0;
-  std::vector<uint8_t> bytes;
-  uint16_t init = 0, tick = 0, stop = 0, sfx_init = 0, start_effect = 0;
-};
 
 struct RomCode {
   const RomLoaderImage& loader;
   const RomRoutineImage& routine;
 };
+
+// The loader and the replay routine as committed.
+RomCode cartridge_code();
 
 // One effect of the sequence: the routine's number for it (bit 7 set: a PSG effect) and the
 // frames it plays before the silence.
