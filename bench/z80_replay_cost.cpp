@@ -1,0 +1,70 @@
+// What the Z80 replay routine costs: T-states a tick of zbl_tick on an emulated Z80 (mean
+// and worst) for the demo song, the effect bank and the benchmark songs (shortened), and the
+// size of its code. Not a timed test: the figures are counted, not measured in seconds.
+//
+//   ./build/default/replayer/z80_replay_cost
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "demos/demo_effects.h"
+#include "demos/demo_song.h"
+#include "demos/first_light_song.h"
+#include "replayer/converted_song.h"
+#include "replayer/replayer_run.h"
+#include "support/bench_songs.h"
+
+using namespace convzbl;
+using namespace convzbl::testing;
+
+namespace {
+
+void print(const std::string& name, const TickCost& cost) {
+  std::printf("%-34s %8llu ticks  mean %7.1f  worst %6llu T-states\n", name.c_str(),
+              static_cast<unsigned long long>(cost.ticks), cost.mean(),
+              static_cast<unsigned long long>(cost.worst));
+}
+
+void song(const std::string& name, const SongDescription& description, const KitDescription* kit,
+          const std::vector<std::string>& args) {
+  Converted c;
+  if (!convert(description, kit, args, c)) {
+    std::printf("%-34s does not convert\n", name.c_str());
+    return;
+  }
+  const ReplayProof proof = replay_song(c.outcome.image, c.samples, song_chip_frames(c.outcome.song));
+  if (proof.verdict != ReplayVerdict::matches) {
+    std::printf("%-34s %s\n", name.c_str(), proof.message.c_str());
+  }
+  print(name, proof.cost);
+}
+
+}  // namespace
+
+int main() {
+  std::printf("routine code: %zu bytes\n", routine_size());
+  const KitDescription demo = demo_kit();
+  const KitDescription first_light = convzbl::demos::first_light_kit();
+  song("demo song", demo_song(), &demo, {"demo.sng", "demo.smp"});
+  song("demo song -i1", demo_song(), &demo, {"demo.sng", "demo.smp", "-i1"});
+  song("busy song, 3 positions", busy_song(3), &first_light, {"busy.sng", "busy.smp"});
+  song("cycling song, 3 positions", cycling_song(3), &first_light, {"cycling.sng", "cycling.smp"});
+  SongDescription reordering = reordering_song();
+  reordering.stop_position = reordering.loop_end_position = 1;
+  song("reordering song, 2 positions -q", reordering, nullptr, {"order.sng", "-q"});
+
+  Converted converted;
+  const CheckOutcome& bank = converted.outcome;
+  if (convert(effects_song(), nullptr, {"effects.sng", "-x"}, converted)) {
+    for (const bool scc : {true, false}) {
+      TickCost cost;
+      const auto& effects = scc ? bank.effects.scc : bank.effects.psg;
+      for (std::size_t j = 0; j < effects.size(); ++j) {
+        cost.add(replay_effect(bank.image, bank.effects, scc, int(j)).cost);
+      }
+      print(scc ? "effect bank, SCC effects" : "effect bank, PSG effects", cost);
+    }
+  }
+  return 0;
+}
