@@ -127,31 +127,50 @@ int compare(int hz, const std::string& expected_vgm, const std::string& expected
     std::printf("FAIL %s: %s\n", recorded_vgm.c_str(), recorded.error.c_str());
     return 1;
   }
-  // The song once through and, as far as the recording reaches, its loop again.
-  std::vector<ChipFrame> ticks = expected.frames.frames;
+  // The module's ticks must sound the same, every one of them. After them the routine plays
+  // the loop again from the state the song's end left, which the decoder does not model (its
+  // VGM simply repeats the loop's ticks): that pass is compared and reported, not required.
+  const std::vector<ChipFrame>& first_pass = expected.frames.frames;
+  std::vector<ChipFrame> loop_pass;
   if (expected.frames.loop_frame) {
-    for (size_t i = *expected.frames.loop_frame; i < expected.frames.frames.size(); ++i) {
-      ticks.push_back(expected.frames.frames[i]);
-    }
+    loop_pass.assign(first_pass.begin() + long(*expected.frames.loop_frame), first_pass.end());
   }
-  const size_t compared = std::min(ticks.size(), recorded.frames.size());
-  size_t exact = 0;
-  std::string first_difference;
-  for (size_t k = 0; k < compared; ++k) {
-    if (same_written_registers(ticks[k], recorded.frames[k])) ++exact;
-    const std::string what = audible_difference(ticks[k], recorded.frames[k]);
-    if (!what.empty() && first_difference.empty()) {
-      first_difference = "tick " + std::to_string(k) + ": " + what;
+  const auto compare_ticks = [&](const std::vector<ChipFrame>& wanted, size_t from,
+                                 size_t& compared, size_t& exact, size_t& heard_same) {
+    std::string first;
+    compared =
+        std::min(wanted.size(), recorded.frames.size() > from ? recorded.frames.size() - from : 0);
+    exact = heard_same = 0;
+    for (size_t k = 0; k < compared; ++k) {
+      const ChipFrame& got = recorded.frames[from + k];
+      if (same_written_registers(wanted[k], got)) ++exact;
+      const std::string what = audible_difference(wanted[k], got);
+      if (what.empty()) {
+        ++heard_same;
+      } else if (first.empty()) {
+        first = "tick " + std::to_string(from + k) + ": " + what;
+      }
     }
-  }
-  bool ok = first_difference.empty() && compared >= expected.frames.frames.size();
+    return first;
+  };
+  size_t compared = 0, exact = 0, heard_same = 0;
+  const std::string first_difference = compare_ticks(first_pass, 0, compared, exact, heard_same);
+  const bool ok = first_difference.empty() && compared == first_pass.size();
   std::printf(
-      "%s registers: %zu ticks compared (the module has %zu), %zu with every register "
-      "equal, %s; interrupt every %.2f samples\n",
-      ok ? "ok" : "FAIL", compared, expected.frames.frames.size(), exact,
-      first_difference.empty() ? "every tick sounds the same"
-                               : ("first heard difference at " + first_difference).c_str(),
+      "%s registers: %zu of the module's %zu ticks recorded, %zu sound the same, %zu with "
+      "every register equal%s; interrupt every %.2f samples\n",
+      ok ? "ok" : "FAIL", compared, first_pass.size(), heard_same, exact,
+      first_difference.empty() ? "" : ("; first heard difference at " + first_difference).c_str(),
       recorded.tick_samples);
+  if (!loop_pass.empty()) {
+    size_t loop_compared = 0, loop_exact = 0, loop_same = 0;
+    const std::string loop_difference =
+        compare_ticks(loop_pass, first_pass.size(), loop_compared, loop_exact, loop_same);
+    std::printf(
+        "   loop played again: %zu ticks recorded, %zu sound as the first time%s\n", loop_compared,
+        loop_same,
+        loop_difference.empty() ? "" : ("; first difference at " + loop_difference).c_str());
+  }
 
   uint32_t rate = 0;
   const std::vector<int16_t> mine = wav_samples(load(expected_wav));
@@ -166,13 +185,24 @@ int compare(int hz, const std::string& expected_vgm, const std::string& expected
                    (double(theirs.size()) - recorded.first_write) / recorded.tick_samples));
   const AudioTrack expected_audio{&mine, 0, per_tick};
   AudioTrack recorded_audio{&theirs, recorded.first_write, recorded.tick_samples};
-  // The recording's clock starts with the command, the log's with its first write.
-  recorded_audio.first_tick = aligned_first_tick(expected_audio, recorded_audio, 3 * 44100);
+  // The recording's clock starts with the command, the log's with its first write (the BIOS
+  // sets the PSG up some tens of milliseconds after reset): the audio starts up to a quarter
+  // of a second later than the log says.
+  recorded_audio.first_tick =
+      aligned_first_tick(expected_audio, recorded_audio, 44100 / 4, int(first_pass.size()));
   const AudioAgreement a =
       audio_agreement(expected_audio, recorded_audio, std::min(audio_ticks, int(compared)), 5);
-  // Two chip models mix and filter differently; these bounds still fail a missing channel, a
-  // wrong waveform or a tempo off by one tick in a hundred (measured on the demos).
-  const bool audio_ok = a.loudness_correlation >= 0.9 && a.spectrum_correlation >= 0.75;
+  // Two chip models mix and filter differently: on the demos the emulator and the preview
+  // agree to 0.965 or more in both measures. Rendered by one model, the demo with one SCC
+  // channel silenced falls to 0.905-0.946 in loudness or 0.929 in spectrum, a square wave in
+  // place of the melody's waveform to 0.879 in loudness, notes two semitones off to 0.80 in
+  // spectrum, one tick in a hundred played twice to 0.65 in loudness.
+  // A song that stays silent is heard as silent by both, or it is not.
+  constexpr double kSilence = 8;  // RMS of the loudest window, in 16-bit steps
+  const bool silent = a.expected_loudest < kSilence && a.actual_loudest < kSilence;
+  const bool audio_ok =
+      silent || (a.loudness_correlation >= 0.95 && a.spectrum_correlation >= 0.95);
+  if (silent) std::printf("   both renderings are silent\n");
   std::printf(
       "%s audio from sample %.0f of the recording: %d windows of 5 ticks (%d loud): loudness "
       "correlation %.3f, spectrum "

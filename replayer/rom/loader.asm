@@ -73,6 +73,14 @@ boot:
         call copy_page2_data
         ld a, MODE_SCC_PLUS
         ld (SCC_MODE), a
+        ld a, (param_mode)
+        or a
+        jr z, .hook
+        ; The bank, set up once: zbl_stop keeps it.
+        ld hl, (param_data)
+        ld bc, (param_effect_counts)
+        call call_sfx_init
+.hook:
         xor a
         ld (started), a
         ld (in_gap), a
@@ -295,34 +303,49 @@ play_frame:
 .tick:
         jp call_tick
 
+; Frames of an effect bank: each effect's frames, then a second of silence (the routine
+; stopped), then the next effect, the sequence over and over. An effect is started at the end
+; of the frame before its first: the routine finds it by walking the bank, which may take a
+; good part of a frame, and its first tick is then as prompt as every other.
 play_effect_frame:
         ld a, (started)
         or a
-        jr nz, .step
+        jr nz, .frame
         inc a
         ld (started), a
-        ld (in_gap), a          ; as if a silence had just ended: the first effect starts
-        ld hl, 0
-        ld (frames_left), hl
         xor a
         ld (seq_left), a
         call call_stop          ; the routine's RAM holds nothing before its first stop or init
-.step:
+        call start_next_effect
+.frame:
+        ld a, (in_gap)
+        or a
+        jr nz, .gap
         ld hl, (frames_left)
         ld a, h
         or l
-        jr nz, .count
-        ld a, (in_gap)
-        or a
-        jr nz, .start_next
-        ; The effect has played its frames: the silence between two effects begins.
+        jr z, .silence
+        dec hl
+        ld (frames_left), hl
+        jp call_tick
+.silence:
+        ; The effect has played its frames: this is the first of the silence.
         ld a, 1
         ld (in_gap), a
         call silence_frames
         ld (frames_left), hl
         call call_stop
-        jr .step
-.start_next:
+.gap:
+        ld hl, (frames_left)
+        dec hl
+        ld (frames_left), hl
+        ld a, h
+        or l
+        ret nz
+        ; fall through: the last frame of the silence starts the next effect
+
+; Starts the next effect of the sequence (the first after the last) for the next frame.
+start_next_effect:
         xor a
         ld (in_gap), a
         ld a, (seq_left)
@@ -331,7 +354,7 @@ play_effect_frame:
         ld hl, (param_effects)
         ld a, (hl)
         or a
-        ret z                   ; a bank without effects plays nothing
+        jr z, .empty
         inc hl
         ld (seq_ptr), hl
 .entry:
@@ -346,21 +369,14 @@ play_effect_frame:
         inc hl
         ld (seq_ptr), hl
         ld (frames_left), de
-        ; The silence stopped the routine: each effect starts from a bank set up anew.
-        push af
-        ld hl, (param_data)
-        ld bc, (param_effect_counts)
-        call call_sfx_init
-        pop af
-        call call_start_effect
-        jr .step
-.count:
-        dec hl
+        jp call_start_effect
+.empty:
+        ; A bank without effects: silence for good.
+        inc a
+        ld (in_gap), a
+        ld hl, 0
         ld (frames_left), hl
-        ld a, (in_gap)
-        or a
-        ret nz
-        jp call_tick
+        ret
 
 ; HL = frames in a second on this machine.
 silence_frames:

@@ -62,7 +62,7 @@ check_rom() {  # NAME ZBLCHECK-ARGUMENTS...: converts, writes the three files, p
 }
 
 "$build/make_demo_song" . >/dev/null
-seeds=(3 11 27)
+seeds=(3 5 8 11)
 "$build/msx_proof" songs . "${seeds[@]}"
 
 # The loader and the recording alone: a routine that writes a logged register image.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstddef>
 
 namespace convzbl::testing {
 
@@ -58,6 +59,9 @@ Window measure(const AudioTrack& track, double start) {
     const int band = int(std::floor(std::log2(hz / 55.0) * 24));
     if (band >= 0 && band < bands) window.bands[size_t(band)] += std::abs(a[size_t(bin)]);
   }
+  const double loudest = *std::max_element(window.bands.begin(), window.bands.end());
+  // 60 dB below the loudest band is as good as nothing: noise floors of two models differ.
+  for (double& band : window.bands) band = std::log10(band + 1e-3 * loudest + 1e-9);
   return window;
 }
 
@@ -74,7 +78,8 @@ double correlation(const std::vector<double>& x, const std::vector<double>& y) {
     sxx += (x[i] - mx) * (x[i] - mx);
     syy += (y[i] - my) * (y[i] - my);
   }
-  return sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : (sxx == syy ? 1 : 0);
+  // A constant series (silence) correlates with nothing, itself included.
+  return sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : 0;
 }
 
 int strongest(const std::vector<double>& bands) {
@@ -83,26 +88,39 @@ int strongest(const std::vector<double>& bands) {
 
 }  // namespace
 
-double aligned_first_tick(const AudioTrack& expected, const AudioTrack& actual, double search) {
-  constexpr size_t kHop = 441;
-  const auto envelope = [](const std::vector<int16_t>& samples, double from, size_t count) {
-    std::vector<double> levels;
-    for (size_t i = 0; i < count; ++i) {
-      double sum = 0;
-      for (size_t j = 0; j < kHop; ++j) {
-        const long at = long(from) + long(i * kHop + j);
-        const double x = at >= 0 && at < long(samples.size()) ? samples[size_t(at)] : 0;
-        sum += x * x;
-      }
-      levels.push_back(std::sqrt(sum / kHop));
-    }
-    return levels;
+double aligned_first_tick(const AudioTrack& expected, const AudioTrack& actual, double search,
+                          int ticks) {
+  // Loudness in windows of 10 ms, each track on its own tick clock, from running sums of the
+  // squared samples so that every offset costs one pass over the windows.
+  const auto running_energy = [](const std::vector<int16_t>& samples) {
+    std::vector<double> sums(samples.size() + 1, 0.0);
+    for (size_t i = 0; i < samples.size(); ++i)
+      sums[i + 1] = sums[i] + double(samples[i]) * samples[i];
+    return sums;
   };
-  const size_t count = size_t(10 * kRate) / kHop;
-  const std::vector<double> wanted = envelope(*expected.samples, expected.first_tick, count);
+  const std::vector<double> e_sums = running_energy(*expected.samples);
+  const std::vector<double> a_sums = running_energy(*actual.samples);
+  const auto level = [](const std::vector<double>& sums, double from, double to) {
+    const auto at = [&](double x) {
+      return sums[size_t(std::clamp(x, 0.0, double(sums.size() - 1)))];
+    };
+    return std::sqrt(std::max(0.0, at(to) - at(from)) / std::max(1.0, to - from));
+  };
+  const double hop = kRate / 100;
+  const double scale = actual.tick_samples / expected.tick_samples;
+  const size_t count = size_t(ticks * expected.tick_samples / hop);
+  std::vector<double> wanted, got(count);
+  for (size_t i = 0; i < count; ++i) {
+    const double from = expected.first_tick + double(i) * hop;
+    wanted.push_back(level(e_sums, from, from + hop));
+  }
   double best = actual.first_tick, best_correlation = -2;
-  for (double lag = -search; lag <= search; lag += kHop) {
-    const double c = correlation(wanted, envelope(*actual.samples, actual.first_tick + lag, count));
+  for (double lag = 0; lag <= search; lag += kRate / 1000) {
+    for (size_t i = 0; i < count; ++i) {
+      const double from = actual.first_tick + lag + double(i) * hop * scale;
+      got[i] = level(a_sums, from, from + hop * scale);
+    }
+    const double c = correlation(wanted, got);
     if (c > best_correlation) best_correlation = c, best = actual.first_tick + lag;
   }
   return best;
@@ -125,12 +143,14 @@ AudioAgreement audio_agreement(const AudioTrack& expected, const AudioTrack& act
     e_max = std::max(e_max, e_windows[i].rms);
     a_max = std::max(a_max, a_windows[i].rms);
   }
+  result.expected_loudest = e_max;
+  result.actual_loudest = a_max;
   result.loudness_correlation = correlation(e_rms, a_rms);
   double spectrum_sum = 0;
   int agreed = 0;
   for (size_t i = 0; i < e_windows.size(); ++i) {
     // Quieter than a twentieth of the loudest window: too little to compare a spectrum by.
-    if (e_windows[i].rms < e_max / 20 || a_windows[i].rms < a_max / 20) continue;
+    if (e_windows[i].rms <= e_max / 20 || a_windows[i].rms <= a_max / 20) continue;
     ++result.loud_windows;
     spectrum_sum += correlation(e_windows[i].bands, a_windows[i].bands);
     if (std::abs(strongest(e_windows[i].bands) - strongest(a_windows[i].bands)) <= 1) ++agreed;
