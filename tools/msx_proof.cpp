@@ -6,9 +6,12 @@
 //                                        replayer/rom/test/frame_log_player.asm) plays the
 //                                        ticks of VGM as a register log: proves the loader,
 //                                        the emulator run and this comparison on their own
-//   msx_proof compare HZ EXPECTED.vgm EXPECTED.wav RECORDED.vgm RECORDED.wav
+//   msx_proof compare HZ EXPECTED.vgm EXPECTED.wav RECORDED.vgm RECORDED.wav [TICKS]
 //                                        zblcheck's files against the emulator's; exit 0 when
-//                                        every tick sounds the same and the audio agrees
+//                                        every tick sounds the same and the audio agrees. With
+//                                        TICKS, only the first TICKS ticks (a long song played
+//                                        in part); a WAV named "-" skips the audio
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -120,8 +123,12 @@ int write_log_rom(const std::string& vgm_file, const std::string& player_file,
 }
 
 int compare(int hz, const std::string& expected_vgm, const std::string& expected_wav,
-            const std::string& recorded_vgm, const std::string& recorded_wav) {
-  const VgmReadBack expected = read_vgm(load(expected_vgm));
+            const std::string& recorded_vgm, const std::string& recorded_wav, size_t tick_limit) {
+  VgmReadBack expected = read_vgm(load(expected_vgm));
+  if (expected.frames.frames.size() > tick_limit) {
+    expected.frames.frames.resize(tick_limit);
+    expected.frames.loop_frame.reset();
+  }
   const RecordedTicks recorded = recorded_ticks(load(recorded_vgm), hz);
   if (!recorded.error.empty()) {
     std::printf("FAIL %s: %s\n", recorded_vgm.c_str(), recorded.error.c_str());
@@ -172,6 +179,7 @@ int compare(int hz, const std::string& expected_vgm, const std::string& expected
         loop_difference.empty() ? "" : ("; first difference at " + loop_difference).c_str());
   }
 
+  if (expected_wav == "-" || recorded_wav == "-") return ok ? 0 : 1;
   uint32_t rate = 0;
   const std::vector<int16_t> mine = wav_samples(load(expected_wav));
   const std::vector<int16_t> theirs = wav_mono(load(recorded_wav), rate);
@@ -220,8 +228,9 @@ int main(int argc, char** argv) {
     return write_random_songs(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
   }
   if (args.size() == 4 && args[0] == "log-rom") return write_log_rom(args[1], args[2], args[3]);
-  if (args.size() == 6 && args[0] == "compare") {
-    return compare(std::stoi(args[1]), args[2], args[3], args[4], args[5]);
+  if ((args.size() == 6 || args.size() == 7) && args[0] == "compare") {
+    const size_t ticks = args.size() == 7 ? std::stoul(args[6]) : SIZE_MAX;
+    return compare(std::stoi(args[1]), args[2], args[3], args[4], args[5], ticks);
   }
   std::printf(
       "Usage: msx_proof songs DIR SEEDS... | log-rom VGM PLAYER ROM | compare HZ "

@@ -39,9 +39,9 @@ TCL
 }
 
 failures=0
-compare() {  # NAME
+compare() {  # NAME [EXPECTED.wav [TICKS]]
   echo "== $1"
-  if ! "$build/msx_proof" compare 50 "$1.vgm" "$1.wav" "$1.emu.vgm" "$1.emu.wav"; then
+  if ! "$build/msx_proof" compare 50 "$1.vgm" "${2:-$1.wav}" "$1.emu.vgm" "$1.emu.wav" ${3:-}; then
     failures=$((failures + 1))
   fi
 }
@@ -78,6 +78,15 @@ check_rom effects effects.sng -x
 for seed in "${seeds[@]}"; do
   check_rom "random_$seed" "random_$seed.sng" "random_$seed.smp" $(cat "random_$seed.args")
 done
+
+# A song whose data runs past 8000h, so the loader copies it into the SCC+ RAM: the benchmark
+# song with the most waveforms (16 KiB of them), its first 30 seconds; no preview of its 87
+# minutes is rendered.
+"$build/make_bench_songs" . >/dev/null
+"$build/zblcheck" waveorder.sng busy.smp --hz 50 --vgm waveorder.vgm --rom waveorder.rom |
+  grep -E "^(Every|Differs|Wrote .*rom)" || true
+emulate waveorder $(( boot_seconds + 32 ))
+compare waveorder - 1500
 
 if [ "$failures" -ne 0 ]; then
   echo "msx_proof: $failures case(s) differ"
