@@ -1,7 +1,9 @@
 #include "export/cartridge_rom.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace convzbl {
 
@@ -121,8 +123,12 @@ Status build_song_rom(const RomCode& code, const ModuleImage& module, const Samp
   // address order; a file it does not phase (the waveforms without -m) can go anywhere.
   std::vector<const ModuleFile*> files;
   for (const ModuleFile& file : module.files) files.push_back(&file);
-  std::stable_sort(files.begin(), files.end(), [](const ModuleFile* a, const ModuleFile* b) {
-    return (a->origin == 0) < (b->origin == 0) || (a->origin != 0 && a->origin < b->origin);
+  // Unphased files keep the module's order (their pointers ascend with it).
+  std::sort(files.begin(), files.end(), [](const ModuleFile* a, const ModuleFile* b) {
+    const auto key = [](const ModuleFile* f) {
+      return std::pair(f->origin == 0 ? UINT32_MAX : f->origin, reinterpret_cast<uintptr_t>(f));
+    };
+    return key(a) < key(b);
   });
   for (const ModuleFile* file : files) {
     uint32_t address = 0;
