@@ -12,6 +12,7 @@ constexpr CheckOption kCheckOptions[] = {
     {"--portable", nullptr, "also write each of those files as plain Z80 source, NAME.asm"},
     {"--vgm", "FILE", "also write what the module plays as a VGM file"},
     {"--wav", "FILE", "also write what the module plays as a WAV preview"},
+    {"--rom", "FILE", "also write a cartridge ROM that plays the module on the machine"},
     {"--hz", "50|60", "ticks a second of the VGM and WAV files (60 when not given)"},
     {"--help", nullptr, "show this text and exit"},
     {"--version", nullptr, "show the version and exit"},

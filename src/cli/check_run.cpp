@@ -11,6 +11,7 @@
 #include "cli/console.h"
 #include "cli/listening_files.h"
 #include "cli/version.h"
+#include "cli/rom_file.h"
 #include "conversion/conversion_run.h"
 #include "conversion/file_names.h"
 #include "conversion/input_files.h"
@@ -129,6 +130,7 @@ int run_check(const std::vector<std::string>& args) {
   auto conversion = std::make_unique<Conversion>();
   Conversion& c = *conversion;
   c.settings = converter_line.settings;
+  if (line.has("--rom")) c.settings.phase_address = rom_phase_address();
   if (c.settings.song_file.empty()) {
     return fail(Status::fail("No inputfile", "no song file: the first argument is empty"));
   }
@@ -182,6 +184,11 @@ int run_check(const std::vector<std::string>& args) {
   }
   if (!status.is_ok()) return fail(status);
   for (const std::string& report_line : check_report(outcome)) print_line(report_line);
+  // The ROM before any other file: one that does not fit leaves nothing written.
+  std::vector<std::string> rom_report;
+  status = write_rom_file(line, outcome, samples, rom_report);
+  for (const std::string& rom_line : rom_report) print_line(rom_line);
+  if (!status.is_ok()) return fail(status);
   // The binaries and sources are of the module as it stands, whatever the verdict.
   const std::string* module_name = line.value("--module");
   std::vector<std::string> written;
