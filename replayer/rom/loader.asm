@@ -13,6 +13,7 @@
 ENASLT  equ 0024h       ; A = slot id, H = page in its two top bits
 RSLREG  equ 0138h       ; A = primary slot register
 MSXID1  equ 002Bh       ; bit 7 set: the machine interrupts 50 times a second, else 60
+VDP_READ_PORT equ 0006h ; the VDP's data port for reading; its status register is the next
 EXPTBL  equ 0FCC1h      ; per primary slot: bit 7 set when it is expanded
 SLTTBL  equ 0FCC5h      ; per primary slot: its secondary slot register as last written
 H_TIMI  equ 0FD9Fh      ; called by the BIOS on every VDP interrupt
@@ -89,6 +90,14 @@ boot:
         ld (H_TIMI + 1), hl
         ld a, 0C3h
         ld (H_TIMI), a
+        ; The search and the copy ran with interrupts off over one or more frames, so the
+        ; VDP holds an interrupt since the last of them. Taken at EI it would play the first
+        ; tick at a random point of the frame, less than a frame before the second. Reading
+        ; the status register clears it: the first tick comes with the next frame.
+        ld a, (VDP_READ_PORT)
+        inc a
+        ld c, a
+        in a, (c)
         ei
 play_forever:
         halt
