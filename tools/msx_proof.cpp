@@ -201,9 +201,9 @@ int compare(int hz, const std::string& expected_vgm, const std::string& expected
   const AudioAgreement a =
       audio_agreement(expected_audio, recorded_audio, std::min(audio_ticks, int(compared)), 5);
   // Two chip models mix and filter differently: on the demos the emulator and the preview
-  // agree to 0.965 or more in both measures. Rendered by one model, the demo with one SCC
-  // channel silenced falls to 0.905-0.946 in loudness or 0.929 in spectrum, a square wave in
-  // place of the melody's waveform to 0.879 in loudness, notes two semitones off to 0.80 in
+  // agree to 0.954 or more in both measures (the demo's loudness). Rendered by one model, the demo
+  // with one SCC channel silenced falls to 0.905-0.946 in loudness or 0.929 in spectrum, a square
+  // wave in place of the melody's waveform to 0.879 in loudness, notes two semitones off to 0.80 in
   // spectrum, one tick in a hundred played twice to 0.65 in loudness.
   // A song that stays silent is heard as silent by both, or it is not.
   constexpr double kSilence = 8;  // RMS of the loudest window, in 16-bit steps

@@ -13,6 +13,7 @@
 ENASLT  equ 0024h       ; A = slot id, H = page in its two top bits
 RSLREG  equ 0138h       ; A = primary slot register
 MSXID1  equ 002Bh       ; bit 7 set: the machine interrupts 50 times a second, else 60
+VDP_READ_PORT equ 0006h ; the VDP's data port for reading; its status register is the next
 EXPTBL  equ 0FCC1h      ; per primary slot: bit 7 set when it is expanded
 SLTTBL  equ 0FCC5h      ; per primary slot: its secondary slot register as last written
 H_TIMI  equ 0FD9Fh      ; called by the BIOS on every VDP interrupt
@@ -71,16 +72,11 @@ boot:
         jr nz, no_scc_plus
         call select_ram_segments
         call copy_page2_data
-        ld a, MODE_SCC_PLUS
-        ld (SCC_MODE), a
         ld a, (param_mode)
         or a
-        jr z, .hook
-        ; The bank, set up once: zbl_stop keeps it.
-        ld hl, (param_data)
-        ld bc, (param_effect_counts)
-        call call_sfx_init
-.hook:
+        call nz, set_up_bank
+        ld a, MODE_SCC_PLUS
+        ld (SCC_MODE), a
         xor a
         ld (started), a
         ld (in_gap), a
@@ -89,6 +85,14 @@ boot:
         ld (H_TIMI + 1), hl
         ld a, 0C3h
         ld (H_TIMI), a
+        ; The search and the copy ran with interrupts off over one or more frames, so the
+        ; VDP holds an interrupt since the last of them. Taken at EI it would play the first
+        ; tick at a random point of the frame, less than a frame before the second. Reading
+        ; the status register clears it: the first tick comes with the next frame.
+        ld a, (VDP_READ_PORT)
+        inc a
+        ld c, a
+        in a, (c)
         ei
 play_forever:
         halt
@@ -98,6 +102,24 @@ play_forever:
 no_scc_plus:
         ei
         jr play_forever
+
+; Sets the effect bank up once, here, where its walk through the bank costs no frame
+; (zbl_stop keeps it). zbl_sfx_init reads the routine's RAM, which holds nothing before a first
+; stop or init, so a stop comes first; page 2 shows this ROM meanwhile, which drops the stop's
+; SCC+ writes (only the PSG is silenced here). So the chips see one stop, at the first
+; interrupt in one burst with the first tick as a song's init is, and the first burst of many
+; writes is the first tick (the emulator proof starts its ticks there).
+set_up_bank:
+        ld a, (own_slot)
+        ld h, 80h
+        call ENASLT
+        call call_stop
+        ld hl, (param_data)
+        ld bc, (param_effect_counts)
+        call call_sfx_init
+        ld a, (scc_slot)
+        ld h, 80h
+        jp ENASLT
 
 ; A = slot id of page 1, where this ROM runs.
 find_own_slot:
@@ -315,7 +337,7 @@ play_effect_frame:
         ld (started), a
         xor a
         ld (seq_left), a
-        call call_stop          ; the routine's RAM holds nothing before its first stop or init
+        call call_stop          ; the chips as the routine's RAM says: silent
         call start_next_effect
 .frame:
         ld a, (in_gap)
