@@ -115,7 +115,14 @@ class WindowsFileSystem final : public FileSystem {
     return true;
   }
 
+  // A read-only file is refused by name, as not every file system behind the calls refuses
+  // to open it for writing.
   bool writable(const std::string& path) override {
+    const DWORD attributes = GetFileAttributesW(wide_path(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      errno = EACCES;
+      return false;
+    }
     const HANDLE handle = open_entry(path, GENERIC_WRITE, 0);
     if (handle == INVALID_HANDLE_VALUE) {
       set_errno_from_last_error();
