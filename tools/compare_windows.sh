@@ -15,11 +15,11 @@ random_songs=${3:-300}
 work=$(mktemp -d)
 export WINEDEBUG=-all
 export WINEPREFIX=${WINEPREFIX:-$work/wineprefix}
-# A fresh prefix is made before the first run, whose messages would otherwise join it; one
-# Wine server then serves all the runs, not one started for each.
-WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
-wineserver -w
+# One Wine server serves all the runs, not one started for each. A fresh prefix is made, and
+# its services started, before the first run, whose output they would otherwise join.
+mkdir -p "$WINEPREFIX"
 wineserver -p
+WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
 trap 'wineserver -k || true; rm -rf "$work"' EXIT
 
 "$linux/make_demo_song" "$work/songs" >/dev/null
