@@ -14,13 +14,18 @@ random_songs=${3:-300}
 
 work=$(mktemp -d)
 export WINEDEBUG=-all
-export WINEPREFIX=${WINEPREFIX:-$work/wineprefix}
-# One Wine server serves all the runs, not one started for each. A fresh prefix is made, and
-# its services started, before the first run, whose output they would otherwise join.
-mkdir -p "$WINEPREFIX"
-wineserver -p
-WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
-trap 'wineserver -k || true; rm -rf "$work"' EXIT
+if [ -n "${WINEPREFIX:-}" ]; then
+  # The caller's prefix, and its server, are the caller's to keep.
+  trap 'rm -rf "$work"' EXIT
+else
+  # One Wine server serves all the runs, not one started for each. A fresh prefix is made,
+  # and its services started, before the first run, whose output they would otherwise join.
+  export WINEPREFIX=$work/wineprefix
+  mkdir -p "$WINEPREFIX"
+  trap 'wineserver -k || true; rm -rf "$work"' EXIT
+  wineserver -p
+  WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
+fi
 
 "$linux/make_demo_song" "$work/songs" >/dev/null
 "$linux/make_bench_songs" "$work/songs" >/dev/null
