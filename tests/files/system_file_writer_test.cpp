@@ -12,6 +12,7 @@
 
 #include "conversion/file_names.h"
 #include "files/file_writer.h"
+#include "support/failing_file_system.h"
 #include "support/system_probe.h"
 #include "support/temp_dir.h"
 
@@ -142,6 +143,40 @@ TEST(SystemFileWriter, FailuresNameTheFileAndKeepWhatWasThere) {
   }
   fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"folder", "locked.i"}));
+}
+
+// The steps a replacement takes on this system, failing for the module or for the sample
+// file after it: the files before the failing one are in place, it and the later one keep
+// their old bytes, and no temporary is left in either folder.
+TEST(SystemFileWriter, AFailingStepKeepsTheFailingFileAndTheLaterOnesAsTheyWere) {
+  const std::pair<FileCall, int> steps[] = {{FileCall::create_new, ENOSPC},
+                                            {FileCall::write, ENOSPC},
+                                            {FileCall::sync, EIO},
+                                            {FileCall::close, EIO},
+                                            {FileCall::rename, EACCES}};
+  for (const auto& [call, error] : steps) {
+    for (int failing = 1; failing <= 2; ++failing) {
+      SCOPED_TRACE(::testing::Message()
+                   << "call " << static_cast<int>(call) << " fails for file " << failing);
+      TempDir dir;
+      fs::create_directory(dir.path() / "my kits");
+      const std::vector<std::string> targets = {
+          dir.file("tune.sng.i"),
+          dir.path().string() + kSeparator + "my kits" + kSeparator + "drums.sam0"};
+      for (const std::string& target : targets) write_file(target, kOld);
+      const std::vector<OutputFile> files = {{targets[0], kNew}, {targets[1], kNew}};
+      FailingFileSystem file_system;
+      file_system.fail(call, error, failing);
+      const Status status = write_files(files, nullptr, file_system);
+      ASSERT_FALSE(status.is_ok());
+      EXPECT_EQ(status.reason(),
+                "cannot write " + targets[std::size_t(failing - 1)] + ": " + error_text(error));
+      EXPECT_EQ(read_file(targets[0]), failing == 1 ? kOld : kNew);
+      EXPECT_EQ(read_file(targets[1]), kOld);
+      EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"my kits", "tune.sng.i"}));
+      EXPECT_EQ(names_in(dir.path() / "my kits"), std::vector<std::string>{"drums.sam0"});
+    }
+  }
 }
 
 }  // namespace
