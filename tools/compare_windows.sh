@@ -5,8 +5,8 @@
 #   tools/compare_windows.sh [LINUX_BUILD] [WINDOWS_BUILD] [RANDOM_SONGS]
 # The songs are the demos, the benchmark songs under the option sets of module_checksums.sh,
 # and RANDOM_SONGS (300 by default) random songs of the round-trip tests with their own
-# options; the song files are made by the Linux build's tools. zblcheck runs with --binary and
-# --vgm on each song too. Prints one line a kind of run and a total.
+# options; the song files are made by the Linux build's tools. zblcheck runs with --binary,
+# --portable, --vgm and --wav on each song too. Prints one line a kind of run and a total.
 set -euo pipefail
 linux=$(cd "${1:-build/default}" && pwd)
 windows=$(cd "${2:-build/windows}" && pwd)
@@ -76,14 +76,17 @@ compare() {  # program input... -- args...
   compared=$((compared + 1))
 }
 
-# Both programs on one song: convzbl as given, zblcheck with its binaries and a VGM file.
+# Both programs on one song: convzbl as given, zblcheck with every file it can write. A WAV
+# preview of the long benchmark songs would take most of the time, so those get a VGM file
+# only.
+check_files=(--binary --portable --vgm check.vgm --wav check.wav)
 both() {  # song kit args...
   local song=$1 kit=$2
   shift 2
   local inputs=("$song")
   [ -n "$kit" ] && inputs+=("$kit")
   compare convzbl "${inputs[@]}" -- "$@"
-  compare zblcheck "${inputs[@]}" -- "$@" --binary --vgm check.vgm
+  compare zblcheck "${inputs[@]}" -- "$@" "${check_files[@]}"
 }
 
 before=$compared
@@ -97,6 +100,7 @@ both effects.sng "" effects.sng -x
 echo "demos: $((compared - before)) runs identical"
 
 before=$compared
+check_files=(--binary --portable --vgm check.vgm)
 for options in "" "-q -v" "-m" "-q" "-2" "-x"; do
   # shellcheck disable=SC2086
   both busy.sng busy.smp busy.sng busy.smp $options
@@ -116,6 +120,7 @@ done
 echo "benchmark songs: $((compared - before)) runs identical"
 
 before=$compared
+check_files=(--binary --portable --vgm check.vgm --wav check.wav)
 while IFS=$'\t' read -r -a args; do
   kit=""
   [ ${#args[@]} -gt 1 ] && [[ ${args[1]} == *.smp ]] && kit=${args[1]}

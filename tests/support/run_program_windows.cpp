@@ -75,8 +75,17 @@ ProgramRun run_program(const TempDir& dir, const std::string& binary,
   startup.hStdError = errors;
   PROCESS_INFORMATION process{};
   const std::wstring working_folder = dir.path().wstring();
-  if (CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                     working_folder.c_str(), &startup, &process)) {
+  // A program that did not start has done nothing, so trying again hides no fault of its;
+  // a busy machine has been seen to refuse a start now and then.
+  bool started = false;
+  DWORD start_error = 0;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    if (attempt > 0) Sleep(100);
+    started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                             working_folder.c_str(), &startup, &process);
+    if (!started) start_error = GetLastError();
+  }
+  if (started) {
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 0;
     if (GetExitCodeProcess(process.hProcess, &status)) run.status = int(status);
@@ -88,6 +97,10 @@ ProgramRun run_program(const TempDir& dir, const std::string& binary,
   CloseHandle(errors);
   run.output = contents(output_name);
   run.errors = contents(errors_name);
+  if (!started) {
+    run.errors += "cannot start " + narrow_path(program) + ": " +
+                  windows_error_text(errno_from_windows_error(start_error));
+  }
   DeleteFileW(output_name);
   DeleteFileW(errors_name);
   return run;
