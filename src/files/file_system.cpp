@@ -123,6 +123,23 @@ unsigned long current_process_id() {
   return static_cast<unsigned long>(::getpid());
 }
 
+std::string error_text(int error) {
+  return std::strerror(error);
+}
+
+bool is_path_separator(char c) {
+  return c == '/';
+}
+
+bool is_rooted_path(const std::string& path) {
+  return !path.empty() && path.front() == '/';
+}
+
+std::size_t folder_part_length(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+
 FileSystem& system_file_system() {
   static SystemFileSystem file_system;
   return file_system;

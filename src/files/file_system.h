@@ -61,6 +61,17 @@ class FileSystem {
 // This process's id, which makes the names of its temporary files its own.
 unsigned long current_process_id();
 
+// What the system says of an errno value left by a failed call, in the words a POSIX system
+// uses for the errors every system has, so a message reads the same everywhere.
+std::string error_text(int error);
+
+// How this system spells paths: what ends a folder's name, and whether a path is taken from
+// the root rather than from the current folder.
+bool is_path_separator(char c);
+bool is_rooted_path(const std::string& path);
+// The length of a path's folder part with its last separator (or drive), 0 for a bare name.
+std::size_t folder_part_length(const std::string& path);
+
 // The operating system's file system. It holds no state, so one object serves every caller.
 FileSystem& system_file_system();
 

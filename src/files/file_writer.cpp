@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 namespace convzbl {
@@ -35,10 +34,9 @@ struct Replacement {
   bool unchanged = false;  // the target holds the new bytes already: left in place
 };
 
-// The folder part of a path with its trailing '/', or "" for a bare name.
+// The folder part of a path with its trailing separator, or "" for a bare name.
 std::string folder_prefix(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  return path.substr(0, folder_part_length(path));
 }
 
 // Follows symbolic links to the name that is really written. A relative link target counts
@@ -51,7 +49,7 @@ int resolve_links(FileSystem& fs, std::string& path, FileInfo& info) {
     errno = 0;
     if (!fs.read_link(path, target)) return failed_call();
     if (target.empty()) return ENOENT;
-    path = target.front() == '/' ? target : folder_prefix(path) + target;
+    path = is_rooted_path(target) ? target : folder_prefix(path) + target;
   }
   return ELOOP;
 }
@@ -157,7 +155,7 @@ std::string renamed_folder(const Replacement& file) {
 
 std::string reason(const std::string& name, int error) {
   if (error == EISDIR) return name + " is a directory";
-  return "cannot write " + name + ": " + std::strerror(error);
+  return "cannot write " + name + ": " + error_text(error);
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 // The program as a user runs it: messages, exit status and the files it leaves behind.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "demos/demo_song.h"
@@ -13,6 +12,7 @@
 #include "demos/song_builder.h"
 #include "support/bench_songs.h"
 #include "support/run_program.h"
+#include "support/system_probe.h"
 #include "support/temp_dir.h"
 
 namespace convzbl {
@@ -122,7 +122,7 @@ TEST_F(Program, SampleFilesAreWrittenOnlyWithTheirModule) {
   const auto folder = [&] {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-      names.push_back(entry.path().filename());
+      names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -164,21 +164,14 @@ TEST_F(Program, ConvertingAgainReplacesOnlyTheFilesWhoseBytesChange) {
   write("tune.sng", build_song(song));
   ASSERT_EQ(run({"tune.sng", "kit.smp"}).status, 0);
   const std::vector<std::string> outputs = {"tune.sng.i", "kit.sam0", "kit.sam1"};
-  const auto inode = [&](const std::string& name) {
-    struct stat info {};
-    EXPECT_EQ(::stat(dir.file(name).c_str(), &info), 0) << name;
-    return info.st_ino;
-  };
-  const auto modified = [&](const std::string& name) {
-    struct stat info {};
-    EXPECT_EQ(::stat(dir.file(name).c_str(), &info), 0) << name;
-    return info.st_mtime;
-  };
-  std::vector<ino_t> before;
+  const auto identity = [&](const std::string& name) { return file_identity(dir.file(name)); };
+  // Dated back twenty years, so that a later setting of the times shows.
+  const auto long_ago =
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 7300);
+  std::vector<uint64_t> before;
   for (const std::string& name : outputs) {
-    before.push_back(inode(name));
-    const timespec long_ago[2] = {{978307200, 0}, {978307200, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(name).c_str(), long_ago, 0), 0);
+    before.push_back(identity(name));
+    std::filesystem::last_write_time(dir.file(name), long_ago);
   }
 
   // A new title changes the module only: it is replaced, the sample files stay, and every
@@ -190,10 +183,13 @@ TEST_F(Program, ConvertingAgainReplacesOnlyTheFilesWhoseBytesChange) {
   EXPECT_EQ(result.output, kBanner + "Okido!\nOkido!\nOkido!\n");
   const Bytes module = read_file(dir.file("tune.sng.i"));
   EXPECT_NE(std::string(module.begin(), module.end()).find("Retitled"), std::string::npos);
-  EXPECT_NE(inode("tune.sng.i"), before[0]);
-  EXPECT_EQ(inode("kit.sam0"), before[1]);
-  EXPECT_EQ(inode("kit.sam1"), before[2]);
-  for (const std::string& name : outputs) EXPECT_GT(modified(name), 978307200) << name;
+  EXPECT_NE(identity("tune.sng.i"), before[0]);
+  EXPECT_EQ(identity("kit.sam0"), before[1]);
+  EXPECT_EQ(identity("kit.sam1"), before[2]);
+  for (const std::string& name : outputs) {
+    EXPECT_GT(std::filesystem::last_write_time(dir.file(name)), long_ago + std::chrono::hours(24))
+        << name;
+  }
 }
 
 TEST_F(Program, ConvertedSongIsWrittenNextToTheSongFile) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include "compile/stream_deltas.h"
 #include "compile/stream_tables.h"
 #include "replay/snapshot_tables.h"
+#include "support/system_probe.h"
 
 namespace convzbl {
 namespace {
@@ -73,9 +73,7 @@ TEST(UntouchedAllocatorTest, BytesReadZeroWithNoPageWrittenAndCopyAsUsual) {
   using Bytes = std::vector<uint8_t, UntouchedAllocator<uint8_t>>;
   constexpr std::size_t kBytes = std::size_t(128) << 10;
   Bytes bytes(kBytes);
-  unsigned char state = 1;
-  ASSERT_EQ(::mincore(bytes.data(), table_memory::kPage, &state), 0);
-  EXPECT_EQ(state & 1, 0) << "the vector wrote its first page";
+  EXPECT_FALSE(testing::page_is_resident(bytes.data())) << "the vector wrote its first page";
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0), std::ptrdiff_t(kBytes));
   bytes[5] = 0x5A;
   bytes[kBytes - 1] = 0xA5;

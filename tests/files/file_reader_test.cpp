@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "files/file_system.h"
 #include "support/temp_dir.h"
 
 namespace convzbl {
@@ -23,6 +24,9 @@ TEST(FileReader, LoadsTheWholeFile) {
   EXPECT_EQ(bytes, content);
 }
 
+// The system's device that reads as nothing.
+const std::string kNullDevice = is_path_separator('\\') ? "NUL" : "/dev/null";
+
 TEST(FileReader, LoadFailuresNameTheFileAndWhy) {
   TempDir dir;
   write_file(dir.file("empty"), {});
@@ -35,7 +39,7 @@ TEST(FileReader, LoadFailuresNameTheFileAndWhy) {
        "cannot open " + dir.file("missing.sng") + ": No such file or directory"},
       {dir.file("empty"), "Filesize error", "cannot read " + dir.file("empty") + ": it is empty"},
       {dir.file("folder"), "Filesize error", dir.file("folder") + " is a directory"},
-      {"/dev/null", "Filesize error", "cannot read /dev/null: it is not a regular file"},
+      {kNullDevice, "Filesize error", "cannot read " + kNullDevice + ": it is not a regular file"},
   };
   for (const Case& c : cases) {
     if (c.name == "/dev/null" && !std::filesystem::exists(c.name)) continue;

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstring>
-#include <fstream>
 #include <memory>
 
 #include "demos/demo_song.h"
@@ -11,6 +9,7 @@
 #include "support/allocation_counter.h"
 #include "support/bench_songs.h"
 #include "support/song_fixture.h"
+#include "support/system_probe.h"
 
 namespace convzbl::testing {
 
@@ -126,13 +125,6 @@ TEST(SnapshotRecording, ReplayAllocatesNothing) {
   };
   EXPECT_EQ(allocations_for(16), 0u);
   EXPECT_EQ(allocations_for(64), 0u);
-}
-
-std::size_t resident_bytes() {
-  std::ifstream statm("/proc/self/statm");
-  std::size_t size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * std::size_t(sysconf(_SC_PAGESIZE));
 }
 
 // The tables for the full tick limit take about 27 MB of address space and their waveform

@@ -1,6 +1,7 @@
 #include "support/allocation_counter.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -22,12 +23,21 @@ void* counted_allocation(std::size_t size) {
   throw std::bad_alloc();
 }
 
+// Not every C library has aligned_alloc, so an aligned block is cut from a larger plain one,
+// with the plain one's address kept just before it for the aligned delete.
 void* counted_aligned_allocation(std::size_t size, std::align_val_t alignment) {
   allocations.fetch_add(1, std::memory_order_relaxed);
   const std::size_t align = static_cast<std::size_t>(alignment);
-  const std::size_t rounded = (size + align - 1) / align * align;
-  if (void* p = std::aligned_alloc(align, rounded == 0 ? align : rounded)) return p;
-  throw std::bad_alloc();
+  void* block = std::malloc(size + align + sizeof(void*));
+  if (block == nullptr) throw std::bad_alloc();
+  const std::uintptr_t after_note = reinterpret_cast<std::uintptr_t>(block) + sizeof(void*);
+  void** aligned = reinterpret_cast<void**>((after_note + align - 1) & ~(align - 1));
+  aligned[-1] = block;
+  return aligned;
+}
+
+void aligned_free(void* p) {
+  if (p != nullptr) std::free(static_cast<void**>(p)[-1]);
 }
 
 #endif
@@ -70,16 +80,16 @@ void operator delete[](void* p, std::size_t) noexcept {
   std::free(p);
 }
 void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
+  aligned_free(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
+  aligned_free(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
+  aligned_free(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
+  aligned_free(p);
 }
 
 #endif

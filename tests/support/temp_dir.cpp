@@ -1,16 +1,29 @@
 #include "support/temp_dir.h"
 
-#include <cstdlib>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace convzbl::testing {
 
+// A random name that is taken already is tried again, as mkdtemp would; not every system has
+// mkdtemp.
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "convzbl-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  std::random_device random;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, "convzbl-%08x", static_cast<unsigned>(random()));
+    std::error_code error;
+    if (std::filesystem::create_directory(folder / name, error)) {
+      path_ = folder / name;
+      return;
+    }
+    if (error) throw std::runtime_error("cannot make a temporary folder: " + error.message());
+  }
+  throw std::runtime_error("cannot make a temporary folder: every name is taken");
 }
 
 TempDir::~TempDir() {
