@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <complex>
 #include <cstddef>
 
@@ -21,7 +22,7 @@ void fft(std::vector<std::complex<double>>& a) {
     if (i < j) std::swap(a[i], a[j]);
   }
   for (size_t len = 2; len <= n; len <<= 1) {
-    const double angle = -2 * M_PI / double(len);
+    const double angle = -2 * std::numbers::pi / double(len);
     const std::complex<double> step(std::cos(angle), std::sin(angle));
     for (size_t i = 0; i < n; i += len) {
       std::complex<double> w(1);
@@ -48,7 +49,7 @@ Window measure(const AudioTrack& track, double start) {
     const long at = long(start) + i;
     const double x = at >= 0 && at < long(track.samples->size()) ? (*track.samples)[size_t(at)] : 0;
     sum += x * x;
-    a[size_t(i)] = x * (0.5 - 0.5 * std::cos(2 * M_PI * i / (kFftSize - 1)));
+    a[size_t(i)] = x * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (kFftSize - 1)));
   }
   window.rms = std::sqrt(sum / kFftSize);
   fft(a);
