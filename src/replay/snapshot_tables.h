@@ -1,8 +1,8 @@
 #pragma once
 // The per-tick logs the replay writes and every later stage reads. A TickLog is tick-major:
 // the elements of tick t follow those of tick t - 1. The per-channel SCC logs are ChannelLogs,
-// one run of ticks per channel, for the stages that read one channel's ticks in order. Storage for the full tick limit is reserved once, untouched, so a short song only
-// maps the pages it fills.
+// one run of ticks per channel, for the stages that read one channel's ticks in order. Storage for
+// the full tick limit is reserved once, untouched, so a short song only maps the pages it fills.
 //
 // The logs keep what a later stage or report reads and nothing else, each value as narrow
 // as its range allows, so a long song touches 104 bytes a tick and 32 bytes for each

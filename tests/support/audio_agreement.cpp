@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <complex>
 #include <cstddef>
+#include <numbers>
 
 namespace convzbl::testing {
 
