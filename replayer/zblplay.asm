@@ -45,12 +45,15 @@
 ; RAM layout
 
 ; Fields of a channel that reads a code stream. The SCC, tone and envelope channels share
-; the first 15 bytes, so their delta codes run through the same code.
-CS_PC       equ 0          ; next byte of the stream
-CS_RET      equ 2          ; where a part returns to in the pattern list
-CS_INPART   equ 4          ; nonzero while reading a part
-CH_REST     equ 5          ; ticks until the next code is read (0: 256)
-CH_REP      equ 6          ; ticks of the repeat form still to come
+; the first 15 bytes, so their delta codes run through the same code. The rest counter comes
+; first: the tick's check finds it by address, and that address is the channel's, so the
+; channel whose rest ran out is found without arithmetic; the fields the code reading needs
+; first follow it in the order it reads them.
+CH_REST     equ 0          ; ticks until the next code is read (0: 256)
+CH_REP      equ 1          ; ticks of the repeat form still to come
+CS_PC       equ 2          ; next byte of the stream
+CS_RET      equ 4          ; where a part returns to in the pattern list
+CS_INPART   equ 6          ; nonzero while reading a part
 CH_PER      equ 7          ; period (16 bits; the SCC+ and the tones take the low 12)
 CH_VOL      equ 9
 CH_REM      equ 10         ; remembered period delta, signed
@@ -85,7 +88,7 @@ CH_CHIP     equ 42         ; the low byte of the channel's waveform registers (B
 CH_SRC      equ 44         ; the 32 bytes the chip holds now, 0 the zeros it starts with
 CH_LOCK     equ 46         ; channel 4: an SCC effect plays on it
 SCC_SIZE    equ 47
-NOISE_SIZE  equ 6
+NOISE_SIZE  equ 7
 
 ; The bank and the song's addresses survive zbl_stop; everything from zr_state on is reset.
 zr_bank     equ ZBL_RAM          ; effect bank
@@ -425,21 +428,6 @@ song_tick_sample:
         add ix,de
         jr song_tick_sample
 
-; The rest of the channel whose counter HL points at ran out: its fields are found from it.
-scc_codes_due:
-        inc (hl)                    ; the next tick reads again unless a rest says more
-        push hl
-        pop ix
-        ld de,-CH_REST
-        add ix,de
-        jp scc_codes
-tone_codes_due:
-        inc (hl)
-        push hl
-        pop ix
-        ld de,-CH_REST
-        add ix,de
-        jp tone_codes
 wl_tick_due:
         inc (hl)
         push hl
@@ -620,14 +608,33 @@ code_rest4_short:
 ; ---------------------------------------------------------------------------------------
 ; SCC and tone codes
 
-scc_codes:
-        ld a,(ix+CH_REP)
+; The rest of the channel at HL ran out (the counter is the channel's first field). IX takes
+; the channel for the fields read less often; the repeat count and the stream pointer, which
+; every read needs, are walked by HL, and the first code is read inline.
+scc_codes_due:
+        inc (hl)                    ; the next tick reads again unless a rest says more
+        push hl
+        pop ix
+        inc hl
+        ld a,(hl)                   ; CH_REP
         or a
-        jr z,scc_codes_read
-        dec (ix+CH_REP)
-        jp apply_form
+        jp nz,codes_repeat
+        inc hl
+        ld a,(hl)
+        inc hl
+        ld h,(hl)
+        ld l,a                      ; CS_PC
 scc_codes_read:
-        call next_code
+        ld a,(hl)
+        bit 0,a
+        jr nz,scc_codes_follow      ; a reference
+        or a
+        jr z,scc_codes_follow       ; the end of a part
+        inc hl
+        ld b,a
+        jr scc_codes_code
+scc_codes_follow:
+        call next_code_hl
 scc_codes_code:
         and 7
         jr z,code_rest
@@ -637,27 +644,15 @@ scc_codes_code:
         jp nz,delta_code
         ; full code: period high nibble in the code, then period low, volume, and with bit 3
         ; a sample start
-        ld a,b
-        rrca
-        rrca
-        rrca
-        rrca
-        and 0Fh
-        ld (ix+CH_PER+1),a
-        ld a,(hl)
-        inc hl
-        ld (ix+CH_PER),a
-        ld a,(hl)
-        inc hl
-        ld (ix+CH_VOL),a
+        call full_code
         bit 3,b
         jr z,scc_codes_full
         ld a,(hl)
         inc hl
         call sample_start
 scc_codes_full:
-        call store_period
-        jp save_pc_volume
+        ld a,(ix+CH_VOL)
+        jp save_pc_set_volume
 scc_codes_volume:
         bit 3,b
         jr nz,scc_codes_sample
@@ -667,8 +662,7 @@ scc_codes_volume:
         rrca
         rrca
         and 0Fh
-        ld (ix+CH_VOL),a
-        jp save_pc_volume
+        jp save_pc_set_volume
 scc_codes_sample:
         ld a,b
         cp 0Ch
@@ -700,8 +694,7 @@ scc_codes_no_mask:
 scc_codes_mask:
         ld (ix+SM_MASK),a
 scc_codes_next:
-        call next_code_hl
-        jr scc_codes_code
+        jr scc_codes_read
 
 ; A = the start code's sample byte: sample number in bits 3-6, speed in bits 0-2. Keeps HL.
 sample_start:
@@ -757,48 +750,51 @@ sample_off:
         ld (hl),a
         jp update_wave
 
-tone_codes:
+; The same for a tone channel, whose codes always mark the AY registers changed.
+tone_codes_due:
+        inc (hl)
+        push hl
+        pop ix
         ld a,1
         ld (zr_ay_dirty),a
-        ld a,(ix+CH_REP)
+        inc hl
+        ld a,(hl)                   ; CH_REP
         or a
-        jr z,tone_codes_read
-        dec (ix+CH_REP)
-        jp apply_form
+        jr nz,codes_repeat
+        inc hl
+        ld a,(hl)
+        inc hl
+        ld h,(hl)
+        ld l,a                      ; CS_PC
 tone_codes_read:
-        call next_code
+        ld a,(hl)
+        bit 0,a
+        jr nz,tone_codes_follow
+        or a
+        jr z,tone_codes_follow
+        inc hl
+        ld b,a
+        jr tone_codes_code
+tone_codes_follow:
+        call next_code_hl
 tone_codes_code:
         and 7
         jp z,code_rest
         cp 4
         jr z,tone_codes_volume
         cp 6
-        jp nz,delta_code
+        jr nz,delta_code
         bit 3,b
         jr nz,tone_codes_mixer
-        ld a,b
-        rrca
-        rrca
-        rrca
-        rrca
-        and 0Fh
-        ld (ix+CH_PER+1),a
-        ld a,(hl)
-        inc hl
-        ld (ix+CH_PER),a
-        ld a,(hl)
-        inc hl
-        ld (ix+CH_VOL),a
-        call store_period
-        jp save_pc_volume
+        call full_code
+        jp save_pc_set_volume
 tone_codes_volume:
         ld a,b
         rrca
         rrca
         rrca
         and 1Fh
-        ld (ix+CH_VOL),a
-        jp save_pc_volume
+        jp save_pc_set_volume
 tone_codes_mixer:
         ; bit 4 of the code set: tone off; bit 7 set: noise off
         ld c,0
@@ -825,8 +821,12 @@ tone_codes_no_noise:
         or c
         xor MIXER_OFF
         ld (zr_ay+7),a
-        call next_code_hl
-        jr tone_codes_code
+        jr tone_codes_read
+
+; A repeat tick: HL = the channel's repeat count.
+codes_repeat:
+        dec (hl)
+        jr apply_form
 
 ; Delta code B (low three bits 2), stream HL: 02h n repeats the last change n ticks;
 ; otherwise bits 4-5 change the period (1 subtract the remembered delta, 2 a new delta
@@ -875,7 +875,7 @@ delta_code_apply:
         ld (ix+CS_PC),l
         ld (ix+CS_PC+1),h
         bit 0,(ix+CH_OPV)
-        jr nz,env_form
+        jp nz,env_form
         ; fall through
 
 ; Applies the repeat form to channel IX and writes what changed.
@@ -901,11 +901,43 @@ apply_form_by:
         ld (ix+CH_VOL),a
         jr store_volume
 
-; Saves the stream pointer HL, then writes the volume.
-save_pc_volume:
+; A full code B of channel IX, HL just after it: the period (high nibble in the code, the
+; low byte next) goes to the channel and its register; returns the volume byte that follows,
+; masked to the register's bits, in A, HL after it.
+full_code:
+        ld a,b
+        rrca
+        rrca
+        rrca
+        rrca
+        and 0Fh
+        ld c,a
+        ld (ix+CH_PER+1),a
+        ld a,(hl)
+        inc hl
+        ld (ix+CH_PER),a
+        ld e,(ix+IMG_P)
+        ld d,(ix+IMG_P+1)
+        ld (de),a
+        inc de
+        ld a,c
+        ld (de),a
+        ld a,(hl)
+        inc hl
+        and (ix+CH_VMASK)
+        ld (ix+CH_VOL),a
+        ret
+
+; Saves the stream pointer HL, then sets channel IX's volume to A (within the register's
+; bits) and writes it.
+save_pc_set_volume:
         ld (ix+CS_PC),l
         ld (ix+CS_PC+1),h
-        ; fall through
+        ld (ix+CH_VOL),a
+        ld e,(ix+IMG_V)
+        ld d,(ix+IMG_V+1)
+        ld (de),a
+        ret
 
 ; Writes channel IX's volume to its register or the AY image. Keeps HL.
 store_volume:
@@ -919,15 +951,15 @@ store_volume:
 ; The period field A of the repeat form (1 subtract, 3 add the remembered delta); the
 ; period is written as store_period does. Returns the period in HL.
 apply_period:
-        ld e,(ix+CH_REM)
-        ld d,0
-        bit 7,e
-        jr z,apply_period_positive
-        dec d
-apply_period_positive:
+        ld c,a
+        ld a,(ix+CH_REM)
+        ld e,a
+        rlca
+        sbc a,a                     ; the sign, extended
+        ld d,a
         ld l,(ix+CH_PER)
         ld h,(ix+CH_PER+1)
-        dec a
+        dec c
         jr nz,apply_period_add
         or a
         sbc hl,de
@@ -939,15 +971,20 @@ apply_period_store:
         ld (ix+CH_PER+1),h
         bit 0,(ix+CH_OPV)
         ret nz                      ; the envelope writes its own
-        ; fall through
+        jr store_period_hl
 
+; Writes channel IX's period to its register or the AY image; store_period_hl takes it in HL
+; (and keeps HL).
 store_period:
+        ld l,(ix+CH_PER)
+        ld h,(ix+CH_PER+1)
+store_period_hl:
         ld e,(ix+IMG_P)
         ld d,(ix+IMG_P+1)
-        ld a,(ix+CH_PER)
+        ld a,l
         ld (de),a
         inc de
-        ld a,(ix+CH_PER+1)
+        ld a,h
         and 0Fh
         ld (de),a
         ret
@@ -1140,7 +1177,7 @@ wl_tick_set:
         and 0Fh
         inc a
         ld (ix+WL_REST),a
-        jp update_wave
+        jr update_wave
 wl_tick_rest_code:
         and 1Fh
         inc a
@@ -1458,13 +1495,11 @@ psg_effect_shape:
         ld (fxp_r13),a
         or 80h
         ld (zr_shape),a
-        ld a,1
-        ld (fxp_owne),a
+        ld (fxp_owne),a             ; any value but 0 marks the envelope taken
 psg_effect_done:
         ld a,(fxp_r10)
         and 10h                     ; envelope mode
         jr z,psg_effect_stored
-        ld a,1
         ld (fxp_owne),a
 psg_effect_stored:
         ld (fxp_ptr),hl
