@@ -1118,9 +1118,7 @@ wl_tick_move:
         ld e,(ix+WL_DIR)
         ld d,(ix+WL_DIR+1)
         add hl,de
-        ld (ix+WL_ADDR),l
-        ld (ix+WL_ADDR+1),h
-        jp update_wave
+        jp update_wave_hl
 wl_tick_read:
         ld a,(ix+WL_END)
         or a
@@ -1171,13 +1169,12 @@ wl_tick_return:
         ld e,(ix+WL_BASE)
         ld d,(ix+WL_BASE+1)
 wl_tick_set:
-        ld (ix+WL_ADDR),e
-        ld (ix+WL_ADDR+1),d
         ld a,b
         and 0Fh
         inc a
         ld (ix+WL_REST),a
-        jr update_wave
+        ex de,hl
+        jp update_wave_hl
 wl_tick_rest_code:
         and 1Fh
         inc a
@@ -1220,19 +1217,22 @@ load_step_dir:
         ret
 
 ; The waveform channel IX plays now, copied to the chip when it is not the one there.
+; update_wave_hl first makes HL the list's current waveform: a list's step or set passes
+; the waveform it computed instead of loading it back.
 update_wave:
+        ld l,(ix+WL_ADDR)
+        ld h,(ix+WL_ADDR+1)
+update_wave_hl:
+        ld (ix+WL_ADDR),l
+        ld (ix+WL_ADDR+1),h
+        ld a,(ix+CH_LOCK)
+        or (ix+SM_ON)
+        jr z,update_wave_chosen     ; the common case: neither an effect nor a sample
         ld a,(ix+CH_LOCK)
         or a
         ret nz                      ; an effect plays; the waveform is chosen when it ends
-        ld a,(ix+SM_ON)
-        or a
-        jr z,update_wave_listed
         ld l,(ix+SM_SRC)
         ld h,(ix+SM_SRC+1)
-        jr update_wave_chosen
-update_wave_listed:
-        ld l,(ix+WL_ADDR)
-        ld h,(ix+WL_ADDR+1)
 update_wave_chosen:
         ld a,l
         cp (ix+CH_SRC)
