@@ -74,14 +74,14 @@ SM_MASK     equ 22         ; frames move on ticks whose phase byte shares a bit 
 SM_POS      equ 23         ; next control word of the sample file
 SM_SRC      equ 25         ; the frame the channel plays
 SM_BIT      equ 27         ; 1 << channel, its bit in zr_samples_on
-WL_PC       equ 28         ; wave list
-WL_BASE     equ 30         ; address of the waveform the D0h codes return to
-WL_STEPS    equ 32         ; ticks that still move the waveform
-WL_HOLD     equ 33         ; ticks of no change after them
-WL_REST     equ 34         ; ticks until the list is read again (255 again and again once ended)
-WL_REPS     equ 35
-WL_STEPB    equ 36         ; the last step byte, for repeats
-WL_END      equ 37
+WL_PC       equ 28         ; wave list; it and the next three are what a position sets
+WL_REST     equ 30         ; ticks until the list is read again (255 again and again once ended)
+WL_STEPB    equ 31         ; the last step byte, for repeats
+WL_END      equ 32
+WL_BASE     equ 33         ; address of the waveform the D0h codes return to
+WL_STEPS    equ 35         ; ticks that still move the waveform
+WL_HOLD     equ 36         ; ticks of no change after them
+WL_REPS     equ 37
 WL_DIR      equ 38         ; a step: +32 or -32, the next or the previous waveform
 WL_ADDR     equ 40         ; the current waveform, 0 before the first
 CH_CHIP     equ 42         ; the low byte of the channel's waveform registers (B8xxh)
@@ -470,49 +470,67 @@ next_position:
         ret
 next_position_row:
         ld (zr_left),de
-        ld ix,zr_scc0
-        ld b,5
+        ; The blocks lie one after the other in the order of the row's words, so DE walks
+        ; them as HL walks the row. B counts the channels; C only takes the count the LDIs
+        ; make (two or four a channel, never down to 0).
+        ld de,zr_scc0
+        ld bc,5*256+0FFh
 next_position_scc:
-        ld e,(hl)
-        inc hl
-        ld d,(hl)
-        inc hl
-        ld (ix+CS_PC),e
-        ld (ix+CS_PC+1),d
-        ld e,(hl)
-        inc hl
-        ld d,(hl)
-        inc hl
-        ld (ix+WL_PC),e
-        ld (ix+WL_PC+1),d
+        ld a,1
+        ld (de),a                   ; CH_REST: the codes are read in the position's first tick
+        inc de
+        inc de
+        ldi
+        ldi                         ; CS_PC: the pattern list
+        inc de
+        inc de
         xor a
-        ld (ix+CS_INPART),a
-        ld (ix+WL_END),a
-        ld (ix+WL_STEPB),a
-        inc a
-        ld (ix+CH_REST),a           ; codes and wave list are read in the position's first tick
-        ld (ix+WL_REST),a
-        ld de,SCC_SIZE
-        add ix,de
+        ld (de),a                   ; CS_INPART: reading the list
+        ld a,e
+        add a,WL_PC-CS_INPART
+        ld e,a
+        adc a,d
+        sub e
+        ld d,a
+        ldi
+        ldi                         ; WL_PC: the wave list
+        ld a,1
+        ld (de),a                   ; WL_REST: it is read in the first tick too
+        inc de
+        xor a
+        ld (de),a                   ; WL_STEPB: no step byte of this list yet
+        inc de
+        ld (de),a                   ; WL_END
+        ld a,e
+        add a,SCC_SIZE-WL_END
+        ld e,a
+        adc a,d
+        sub e
+        ld d,a
         djnz next_position_scc
-        ld ix,zr_tone0
         ld b,5                      ; the three tone lists, the noise list, the envelope list
 next_position_psg:
-        ld e,(hl)
-        inc hl
-        ld d,(hl)
-        inc hl
-        ld (ix+CS_PC),e
-        ld (ix+CS_PC+1),d
-        ld (ix+CS_INPART),0
-        ld (ix+CH_REST),1
-        ld de,TONE_SIZE
+        ld a,1
+        ld (de),a                   ; CH_REST
+        inc de
+        inc de
+        ldi
+        ldi                         ; CS_PC
+        inc de
+        inc de
+        xor a
+        ld (de),a                   ; CS_INPART
         ld a,b
         cp 2                        ; the noise channel's fields are fewer
+        ld a,TONE_SIZE-CS_INPART
         jr nz,next_position_list
-        ld de,NOISE_SIZE
+        ld a,NOISE_SIZE-CS_INPART
 next_position_list:
-        add ix,de
+        add a,e
+        ld e,a
+        adc a,d
+        sub e
+        ld d,a
         djnz next_position_psg
         ld (zr_row),hl
         scf
