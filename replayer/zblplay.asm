@@ -768,17 +768,16 @@ sample_off:
         ld (hl),a
         jp update_wave
 
-; The same for a tone channel, whose codes always mark the AY registers changed.
+; The same for a tone channel. Every code but a rest changes an AY register, so the
+; registers are marked for writing then; a tick whose PSG streams only rest writes none.
 tone_codes_due:
         inc (hl)
         push hl
         pop ix
-        ld a,1
-        ld (zr_ay_dirty),a
         inc hl
         ld a,(hl)                   ; CH_REP
         or a
-        jr nz,codes_repeat
+        jr nz,tone_codes_repeat
         inc hl
         ld a,(hl)
         inc hl
@@ -798,6 +797,7 @@ tone_codes_follow:
 tone_codes_code:
         and 7
         jp z,code_rest
+        ld (zr_ay_dirty),a          ; A is not 0
         cp 4
         jr z,tone_codes_volume
         cp 6
@@ -839,7 +839,11 @@ tone_codes_no_noise:
         or c
         xor MIXER_OFF
         ld (zr_ay+7),a
-        jr tone_codes_read
+        ld (zr_ay_dirty),a          ; the mixer value has bit 7 set
+        jp tone_codes_read
+tone_codes_repeat:
+        ld (zr_ay_dirty),a          ; the repeat count, not 0
+        jp codes_repeat
 
 ; A repeat tick: HL = the channel's repeat count.
 codes_repeat:
@@ -1042,8 +1046,6 @@ song_shape_written:
 ; Noise and envelope codes
 
 noise_codes:
-        ld a,1
-        ld (zr_ay_dirty),a
         call next_code
 noise_codes_code:
         and 3
@@ -1052,6 +1054,7 @@ noise_codes_code:
         and 7
         cp 2
         jr nz,noise_codes_marker
+        ld (zr_ay_dirty),a          ; a noise period: A is 2
         ld a,b
         rrca
         rrca
@@ -1064,17 +1067,17 @@ noise_codes_marker:
         jr noise_codes_code
 
 env_codes:
-        ld a,1
-        ld (zr_ay_dirty),a
         ld a,(ix+CH_REP)
         or a
         jr z,env_codes_read
+        ld (zr_ay_dirty),a          ; the repeat count, not 0
         dec (ix+CH_REP)
         jr env_form
 env_codes_read:
         call next_code
         and 3
         jp z,code_rest4
+        ld (zr_ay_dirty),a          ; not a rest: A is not 0
         ld a,b
         and 7
         cp 6
