@@ -74,20 +74,20 @@ SM_MASK     equ 22         ; frames move on ticks whose phase byte shares a bit 
 SM_POS      equ 23         ; next control word of the sample file
 SM_SRC      equ 25         ; the frame the channel plays
 SM_BIT      equ 27         ; 1 << channel, its bit in zr_samples_on
-WL_PC       equ 28         ; wave list; it and the next three are what a position sets
-WL_REST     equ 30         ; ticks until the list is read again (255 again and again once ended)
+WL_PC       equ 28         ; wave list; it and the next two are what a position sets
+WL_REST     equ 30         ; ticks until the list is read again (0: 256; an ended list's 00h
+                           ; stays unread behind it, so it is found again every 256 ticks)
 WL_STEPB    equ 31         ; the last step byte, for repeats
-WL_END      equ 32
-WL_BASE     equ 33         ; address of the waveform the D0h codes return to
-WL_STEPS    equ 35         ; ticks that still move the waveform
-WL_HOLD     equ 36         ; ticks of no change after them
-WL_REPS     equ 37
-WL_DIR      equ 38         ; a step: +32 or -32, the next or the previous waveform
-WL_ADDR     equ 40         ; the current waveform, 0 before the first
-CH_CHIP     equ 42         ; the low byte of the channel's waveform registers (B8xxh)
-CH_SRC      equ 44         ; the 32 bytes the chip holds now, 0 the zeros it starts with
-CH_LOCK     equ 46         ; channel 4: an SCC effect plays on it
-SCC_SIZE    equ 47
+WL_BASE     equ 32         ; address of the waveform the D0h codes return to
+WL_STEPS    equ 34         ; ticks that still move the waveform
+WL_HOLD     equ 35         ; ticks of no change after them
+WL_REPS     equ 36
+WL_DIR      equ 37         ; a step: +32 or -32, the next or the previous waveform
+WL_ADDR     equ 39         ; the current waveform, 0 before the first
+CH_CHIP     equ 41         ; the low byte of the channel's waveform registers (B8xxh)
+CH_SRC      equ 43         ; the 32 bytes the chip holds now, 0 the zeros it starts with
+CH_LOCK     equ 45         ; channel 4: an SCC effect plays on it
+SCC_SIZE    equ 46
 NOISE_SIZE  equ 7
 
 ; The bank and the song's addresses survive zbl_stop; everything from zr_state on is reset.
@@ -499,10 +499,8 @@ next_position_scc:
         inc de
         xor a
         ld (de),a                   ; WL_STEPB: no step byte of this list yet
-        inc de
-        ld (de),a                   ; WL_END
         ld a,e
-        add a,SCC_SIZE-WL_END
+        add a,SCC_SIZE-WL_STEPB
         ld e,a
         adc a,d
         sub e
@@ -1111,11 +1109,11 @@ env_codes_period:
 ; rests hold it, set codes load it (and the base that D0h codes return to).
 wl_tick:
         ld a,(ix+WL_STEPS)
+        or (ix+WL_REPS)
+        jr z,wl_tick_code           ; the common case: nothing is left of a step byte
+        ld a,(ix+WL_STEPS)
         or a
         jr nz,wl_tick_step
-        ld a,(ix+WL_REPS)
-        or a
-        jr z,wl_tick_read
         dec (ix+WL_REPS)
         ld a,(ix+WL_STEPB)
         call load_step
@@ -1123,7 +1121,7 @@ wl_tick:
         jr nz,wl_tick_step
         ld a,(ix+WL_HOLD)           ; a step byte without steps: its rest starts now
         or a
-        jr z,wl_tick_read
+        jr z,wl_tick_code
         ld (ix+WL_REST),a
         ret
 wl_tick_step:
@@ -1140,81 +1138,73 @@ wl_tick_move:
         ld d,(ix+WL_DIR+1)
         add hl,de
         jp update_wave_hl
-wl_tick_read:
-        ld a,(ix+WL_END)
-        or a
-        jr z,wl_tick_code
-        ld (ix+WL_REST),0FFh        ; ended: nothing changes until the next position
-        ret
 wl_tick_code:
         ld l,(ix+WL_PC)
         ld h,(ix+WL_PC+1)
         ld a,(hl)
+        cp 0C0h
+        jr nc,wl_tick_set_code
+        or a
+        jr z,wl_tick_ended
         inc hl
         ld (ix+WL_PC),l
         ld (ix+WL_PC+1),h
-        or a
-        jr z,wl_tick_ended
-        jp p,wl_tick_step_code
+        jp p,wl_tick_step_code      ; the flags are still those of the code
         cp 0A0h
         jr c,wl_tick_rest_code
-        cp 0C0h
-        jr c,wl_tick_repeat_code
+        and 1Fh                     ; A0h-BFh: the last step byte again
+        ld (ix+WL_REPS),a
+        ld a,(ix+WL_STEPB)
+        call load_step
+        jr wl_tick_step
+wl_tick_set_code:
+        inc hl
         ld b,a
         and 0F0h
         cp 0D0h
         jr z,wl_tick_return
-        ld a,b                      ; set: bit 5 is bit 8 of the number, the next byte bits 0-7
-        rlca
-        rlca
-        rlca
-        and 1
-        ld d,a
-        ld e,(hl)
+        ld a,(hl)                   ; set: bits 0-7 of the number; bit 5 of the code is bit 8
         inc hl
         ld (ix+WL_PC),l
         ld (ix+WL_PC+1),h
-        ex de,hl
-        add hl,hl
-        add hl,hl
-        add hl,hl
-        add hl,hl
-        add hl,hl
-        ld de,(zr_wd)
+        rrca
+        rrca
+        rrca
+        ld c,a
+        and 0E0h
+        ld e,a                      ; the low byte of 32 times the number
+        xor c
+        ld d,a                      ; its high byte: bits 3-7 of the byte,
+        ld a,b
+        and 20h
+        or d                        ; and bit 8 of the number as bit 5
+        ld d,a
+        ld hl,(zr_wd)
         add hl,de
-        ex de,hl
-        ld (ix+WL_BASE),e
-        ld (ix+WL_BASE+1),d
+        ld (ix+WL_BASE),l
+        ld (ix+WL_BASE+1),h
         jr wl_tick_set
 wl_tick_return:
-        ld e,(ix+WL_BASE)
-        ld d,(ix+WL_BASE+1)
+        ld (ix+WL_PC),l
+        ld (ix+WL_PC+1),h
+        ld l,(ix+WL_BASE)
+        ld h,(ix+WL_BASE+1)
 wl_tick_set:
         ld a,b
         and 0Fh
         inc a
         ld (ix+WL_REST),a
-        ex de,hl
         jp update_wave_hl
 wl_tick_rest_code:
         and 1Fh
         inc a
-        ld (ix+WL_REST),a
+wl_tick_ended:
+        ld (ix+WL_REST),a           ; 00h: 0, read again in 256 ticks, after the position
         ret
-wl_tick_repeat_code:
-        and 1Fh
-        ld (ix+WL_REPS),a
-        ld a,(ix+WL_STEPB)
-        call load_step
-        jp wl_tick_step
 wl_tick_step_code:
         ld (ix+WL_STEPB),a
         call load_step
         jp wl_tick_step
-wl_tick_ended:
-        inc a
-        ld (ix+WL_END),a
-        ret
 
 ; Step byte A: bits 3-5 ticks that move the waveform, bits 0-2 ticks that hold it after, bit
 ; 6 back. Returns the steps in A.
