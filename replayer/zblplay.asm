@@ -662,12 +662,12 @@ scc_codes_code:
         ; a sample start
         call full_code
         bit 3,b
-        jr z,scc_codes_full
+        jp z,save_pc_set_volume
+        push af
         ld a,(hl)
         inc hl
         call sample_start
-scc_codes_full:
-        ld a,(ix+CH_VOL)
+        pop af
         jp save_pc_set_volume
 scc_codes_volume:
         bit 3,b
@@ -923,7 +923,7 @@ apply_form_by:
 
 ; A full code B of channel IX, HL just after it: the period (high nibble in the code, the
 ; low byte next) goes to the channel and its register; returns the volume byte that follows,
-; masked to the register's bits, in A, HL after it.
+; masked to the register's bits, in A (not yet stored), HL after it.
 full_code:
         ld a,b
         rrca
@@ -945,7 +945,6 @@ full_code:
         ld a,(hl)
         inc hl
         and (ix+CH_VMASK)
-        ld (ix+CH_VOL),a
         ret
 
 ; Saves the stream pointer HL, then sets channel IX's volume to A (within the register's
@@ -1265,7 +1264,7 @@ update_wave_copy:
 
 copy_wave:
         ld bc,32
-copy_wave_8:
+copy_wave_16:
         ldi
         ldi
         ldi
@@ -1274,7 +1273,15 @@ copy_wave_8:
         ldi
         ldi
         ldi
-        jp pe,copy_wave_8           ; until BC is 0
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        jp pe,copy_wave_16          ; until BC is 0: twice
         ret
 
 ; Writes 32 zeros to the waveform registers at BC.
