@@ -420,9 +420,11 @@ song_tick_samples:
         ld ix,zr_scc0
 song_tick_sample:
         srl a                       ; carry: this channel's bit; zero: no channel after it
+        jr nc,song_tick_sample_skip   ; a channel without a sample costs the shift and the step
         push af
-        call c,sample_step
+        call sample_step
         pop af
+song_tick_sample_skip:
         ret z                       ; no more channels with a sample
         ld de,SCC_SIZE
         add ix,de
@@ -564,7 +566,7 @@ next_code_reference:
         jr nz,next_code_in_part
         ld (ix+CS_RET),l
         ld (ix+CS_RET+1),h
-        inc (ix+CS_INPART)
+        ld (ix+CS_INPART),1
 next_code_in_part:
         ld hl,(zr_sd)
         ex de,hl
