@@ -626,6 +626,12 @@ code_rest4_short:
 ; ---------------------------------------------------------------------------------------
 ; SCC and tone codes
 
+; A reference or a part end where the code begins: followed out of line, so that the
+; common code falls straight through to its handler.
+scc_codes_follow:
+        call next_code_hl
+        jr scc_codes_code
+
 ; The rest of the channel at HL ran out (the counter is the channel's first field). IX takes
 ; the channel for the fields read less often; the repeat count and the stream pointer, which
 ; every read needs, are walked by HL, and the first code is read inline.
@@ -650,9 +656,6 @@ scc_codes_read:
         jr z,scc_codes_follow       ; the end of a part
         inc hl
         ld b,a
-        jr scc_codes_code
-scc_codes_follow:
-        call next_code_hl
 scc_codes_code:
         and 7
         jr z,code_rest
@@ -768,6 +771,11 @@ sample_off:
         ld (hl),a
         jp update_wave
 
+; As scc_codes_follow, for a tone channel.
+tone_codes_follow:
+        call next_code_hl
+        jr tone_codes_code
+
 ; The same for a tone channel. Every code but a rest changes an AY register, so the
 ; registers are marked for writing then; a tick whose PSG streams only rest writes none.
 tone_codes_due:
@@ -791,9 +799,6 @@ tone_codes_read:
         jr z,tone_codes_follow
         inc hl
         ld b,a
-        jr tone_codes_code
-tone_codes_follow:
-        call next_code_hl
 tone_codes_code:
         and 7
         jp z,code_rest
