@@ -430,21 +430,6 @@ song_tick_sample_skip:
         add ix,de
         jr song_tick_sample
 
-wl_tick_due:
-        inc (hl)
-        push hl
-        pop ix
-        ld de,-WL_REST
-        add ix,de
-        jp wl_tick
-song_tick_ncodes:
-        inc (hl)                    ; the next tick reads again unless a rest says more
-        ld ix,zr_noise
-        jp noise_codes
-song_tick_ecodes:
-        inc (hl)                    ; the next tick reads again unless a rest says more
-        ld ix,zr_env
-        jp env_codes
 
 ; Reads the next row of the position table, following the loop at its end. Carry clear: the
 ; table has no row to play, the song stops.
@@ -1049,6 +1034,10 @@ song_shape_written:
 ; ---------------------------------------------------------------------------------------
 ; Noise and envelope codes
 
+; The noise channel's rest ran out at HL.
+song_tick_ncodes:
+        inc (hl)                    ; the next tick reads again unless a rest says more
+        ld ix,zr_noise
 noise_codes:
         call next_code
 noise_codes_code:
@@ -1070,6 +1059,10 @@ noise_codes_marker:
         call next_code_hl           ; a marker is for the game, not the chip
         jr noise_codes_code
 
+; The envelope's rest ran out at HL.
+song_tick_ecodes:
+        inc (hl)                    ; the next tick reads again unless a rest says more
+        ld ix,zr_env
 env_codes:
         ld a,(ix+CH_REP)
         or a
@@ -1112,7 +1105,14 @@ env_codes_period:
 ; Waveforms
 
 ; One tick of channel IX's wave list when no rest covers it. Steps move the waveform number,
-; rests hold it, set codes load it (and the base that D0h codes return to).
+; rests hold it, set codes load it (and the base that D0h codes return to). wl_tick_due
+; comes from the check with HL at the list's rest, which lies WL_REST bytes into the block.
+wl_tick_due:
+        inc (hl)
+        push hl
+        pop ix
+        ld de,-WL_REST
+        add ix,de
 wl_tick:
         ld a,(ix+WL_STEPS)
         or (ix+WL_REPS)
