@@ -591,7 +591,9 @@ code_rest_short:
         dec a
 code_rest_set:
         ld (ix+CH_REST),a
-        jr save_pc
+        ld (ix+CS_PC),l             ; save_pc inline: rests are the commonest codes
+        ld (ix+CS_PC+1),h
+        ret
 
 ; The same for the noise and envelope streams, whose rests count in steps of 4.
 code_rest4:
@@ -611,6 +613,11 @@ code_rest4_short:
 ; ---------------------------------------------------------------------------------------
 ; SCC and tone codes
 
+; A repeat tick: HL = the channel's repeat count.
+codes_repeat:
+        dec (hl)
+        jp apply_form
+
 ; A reference or a part end where the code begins: followed out of line, so that the
 ; common code falls straight through to its handler.
 scc_codes_follow:
@@ -627,7 +634,7 @@ scc_codes_due:
         inc hl
         ld a,(hl)                   ; CH_REP
         or a
-        jp nz,codes_repeat
+        jr nz,codes_repeat
         inc hl
         ld a,(hl)
         inc hl
@@ -834,11 +841,6 @@ tone_codes_no_noise:
 tone_codes_repeat:
         ld (zr_ay_dirty),a          ; the repeat count, not 0
         jp codes_repeat
-
-; A repeat tick: HL = the channel's repeat count.
-codes_repeat:
-        dec (hl)
-        jr apply_form
 
 ; Delta code B (low three bits 2), stream HL: 02h n repeats the last change n ticks;
 ; otherwise bits 4-5 change the period (1 subtract the remembered delta, 2 a new delta
