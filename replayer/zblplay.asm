@@ -961,6 +961,12 @@ store_volume:
         ld (de),a
         ret
 
+; Writes channel IX's period to its register or the AY image.
+store_period:
+        ld l,(ix+CH_PER)
+        ld h,(ix+CH_PER+1)
+        jr store_period_hl
+
 ; The period field A of the repeat form (1 subtract, 3 add the remembered delta); the
 ; period is written as store_period does. Returns the period in HL.
 apply_period:
@@ -984,13 +990,9 @@ apply_period_store:
         ld (ix+CH_PER+1),h
         bit 0,(ix+CH_OPV)
         ret nz                      ; the envelope writes its own
-        jr store_period_hl
+        ; fall through
 
-; Writes channel IX's period to its register or the AY image; store_period_hl takes it in HL
-; (and keeps HL).
-store_period:
-        ld l,(ix+CH_PER)
-        ld h,(ix+CH_PER+1)
+; Writes the period HL of channel IX to its register or the AY image. Keeps HL.
 store_period_hl:
         ld e,(ix+IMG_P)
         ld d,(ix+IMG_P+1)
