@@ -539,9 +539,8 @@ next_code_hl:
         ld b,a
         ret
 next_code_reference:
-        rrca
-        and 7Fh
-        add a,40h
+        rrca                        ; bit 0, which is set, comes to bit 7: adding C0h takes
+        add a,0C0h                  ; it away and adds the 40h of the distance's origin
         ld d,a
         inc hl
         ld e,(hl)
