@@ -102,7 +102,7 @@ zr_state    equ ZBL_RAM+12
 zr_song_on  equ zr_state
 zr_row      equ zr_state+1       ; next row of the position table
 zr_left     equ zr_state+3       ; ticks left in the position
-zr_phase    equ zr_state+5       ; index of this tick in the 60-tick cycle of phase bytes
+zr_phase    equ zr_state+5       ; this tick's entry in tick_phases: 59 at the first
 zr_shape    equ zr_state+6       ; bit 7: register 13 is written this tick, with bits 0-3
 zr_ay_dirty equ zr_state+8       ; the AY registers changed this tick
 zr_samples_on equ zr_state+9     ; a bit for each SCC channel that plays a sample
@@ -333,14 +333,11 @@ reset_registers:
 ; The song's tick
 
 song_tick:
-        ld hl,zr_phase
-        ld a,(hl)
-        inc a
-        cp 60
-        jr c,song_tick_phase
-        xor a
+        ld hl,zr_phase              ; counts down 59..0: one decrement and a sign test
+        dec (hl)
+        jp p,song_tick_phase
+        ld (hl),59
 song_tick_phase:
-        ld (hl),a
         ld hl,(zr_left)
         ld a,h
         or l
@@ -1745,11 +1742,11 @@ psg_effect_registers_done:
 ; Tables
 
 ; The phase byte of each tick of the 60-tick cycle: a 12-step pattern, bit 6 every fifth
-; tick, bit 7 every sixth.
+; tick, bit 7 every sixth. The counter runs down, so entry k is the byte of tick
+; (60 - k) mod 60 of the cycle: the song's first tick (1) reads entry 59.
 tick_phases:
-        db 0CFh,013h,02Dh,007h,01Bh,047h,0ADh,013h,00Fh,007h,079h,007h
-        db 08Fh,013h,02Dh,047h,01Bh,007h,0ADh,013h,04Fh,007h,039h,007h
-        db 08Fh,053h,02Dh,007h,01Bh,007h,0EDh,013h,00Fh,007h,039h,047h
-        db 08Fh,013h,02Dh,007h,05Bh,007h,0ADh,013h,00Fh,047h,039h,007h
-        db 08Fh,013h,06Dh,007h,01Bh,007h,0ADh,053h,00Fh,007h,039h,007h
-
+        db 0CFh,007h,039h,007h,00Fh,053h,0ADh,007h,01Bh,007h,06Dh,013h
+        db 08Fh,007h,039h,047h,00Fh,013h,0ADh,007h,05Bh,007h,02Dh,013h
+        db 08Fh,047h,039h,007h,00Fh,013h,0EDh,007h,01Bh,007h,02Dh,053h
+        db 08Fh,007h,039h,007h,04Fh,013h,0ADh,007h,01Bh,047h,02Dh,013h
+        db 08Fh,007h,079h,007h,00Fh,013h,0ADh,047h,01Bh,007h,02Dh,013h
