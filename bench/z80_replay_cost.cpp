@@ -33,8 +33,9 @@ void print(const std::string& name, const TickCost& cost) {
 std::string part_of(const std::string& label) {
   static const std::vector<std::pair<std::string, std::vector<std::string>>> parts = {
       {"codes",
-       {"scc_codes", "tone_codes", "next_code", "save_pc", "code_rest", "delta_code", "apply_",
-        "store_", "env_", "noise_", "sample_start", "sample_off", "song_shape"}},
+       {"scc_codes", "tone_codes", "codes_", "full_code", "next_code", "save_pc", "code_rest",
+        "delta_code", "apply_", "store_", "env_", "noise_", "sample_start", "sample_off",
+        "song_shape"}},
       {"waveforms", {"wl_", "update_wave", "copy_wave", "load_step", "zero_wave"}},
       {"samples", {"sample_step", "song_tick_sample"}},
       {"checks and positions", {"song_tick", "next_position", "zbl_tick"}},

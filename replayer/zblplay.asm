@@ -45,12 +45,15 @@
 ; RAM layout
 
 ; Fields of a channel that reads a code stream. The SCC, tone and envelope channels share
-; the first 15 bytes, so their delta codes run through the same code.
-CS_PC       equ 0          ; next byte of the stream
-CS_RET      equ 2          ; where a part returns to in the pattern list
-CS_INPART   equ 4          ; nonzero while reading a part
-CH_REST     equ 5          ; ticks until the next code is read (0: 256)
-CH_REP      equ 6          ; ticks of the repeat form still to come
+; the first 15 bytes, so their delta codes run through the same code. The rest counter comes
+; first: the tick's check finds it by address, and that address is the channel's, so the
+; channel whose rest ran out is found without arithmetic; the fields the code reading needs
+; first follow it in the order it reads them.
+CH_REST     equ 0          ; ticks until the next code is read (0: 256)
+CH_REP      equ 1          ; ticks of the repeat form still to come
+CS_PC       equ 2          ; next byte of the stream
+CS_RET      equ 4          ; where a part returns to in the pattern list
+CS_INPART   equ 6          ; nonzero while reading a part
 CH_PER      equ 7          ; period (16 bits; the SCC+ and the tones take the low 12)
 CH_VOL      equ 9
 CH_REM      equ 10         ; remembered period delta, signed
@@ -71,21 +74,21 @@ SM_MASK     equ 22         ; frames move on ticks whose phase byte shares a bit 
 SM_POS      equ 23         ; next control word of the sample file
 SM_SRC      equ 25         ; the frame the channel plays
 SM_BIT      equ 27         ; 1 << channel, its bit in zr_samples_on
-WL_PC       equ 28         ; wave list
-WL_BASE     equ 30         ; address of the waveform the D0h codes return to
-WL_STEPS    equ 32         ; ticks that still move the waveform
-WL_HOLD     equ 33         ; ticks of no change after them
-WL_REST     equ 34         ; ticks until the list is read again (255 again and again once ended)
-WL_REPS     equ 35
-WL_STEPB    equ 36         ; the last step byte, for repeats
-WL_END      equ 37
-WL_DIR      equ 38         ; a step: +32 or -32, the next or the previous waveform
-WL_ADDR     equ 40         ; the current waveform, 0 before the first
-CH_CHIP     equ 42         ; the low byte of the channel's waveform registers (B8xxh)
-CH_SRC      equ 44         ; the 32 bytes the chip holds now, 0 the zeros it starts with
-CH_LOCK     equ 46         ; channel 4: an SCC effect plays on it
-SCC_SIZE    equ 47
-NOISE_SIZE  equ 6
+WL_PC       equ 28         ; wave list; it and the next two are what a position sets
+WL_REST     equ 30         ; ticks until the list is read again (0: 256; an ended list's 00h
+                           ; stays unread behind it, so it is found again every 256 ticks)
+WL_STEPB    equ 31         ; the last step byte, for repeats
+WL_BASE     equ 32         ; address of the waveform the D0h codes return to
+WL_STEPS    equ 34         ; ticks that still move the waveform
+WL_HOLD     equ 35         ; ticks of no change after them
+WL_REPS     equ 36
+WL_DIR      equ 37         ; a step: +32 or -32, the next or the previous waveform
+WL_ADDR     equ 39         ; the current waveform, 0 before the first
+CH_CHIP     equ 41         ; the low byte of the channel's waveform registers (B8xxh)
+CH_SRC      equ 43         ; the 32 bytes the chip holds now, 0 the zeros it starts with
+CH_LOCK     equ 45         ; channel 4: an SCC effect plays on it
+SCC_SIZE    equ 46
+NOISE_SIZE  equ 7
 
 ; The bank and the song's addresses survive zbl_stop; everything from zr_state on is reset.
 zr_bank     equ ZBL_RAM          ; effect bank
@@ -99,7 +102,7 @@ zr_state    equ ZBL_RAM+12
 zr_song_on  equ zr_state
 zr_row      equ zr_state+1       ; next row of the position table
 zr_left     equ zr_state+3       ; ticks left in the position
-zr_phase    equ zr_state+5       ; index of this tick in the 60-tick cycle of phase bytes
+zr_phase    equ zr_state+5       ; this tick's entry in tick_phases: 59 at the first
 zr_shape    equ zr_state+6       ; bit 7: register 13 is written this tick, with bits 0-3
 zr_ay_dirty equ zr_state+8       ; the AY registers changed this tick
 zr_samples_on equ zr_state+9     ; a bit for each SCC channel that plays a sample
@@ -330,14 +333,11 @@ reset_registers:
 ; The song's tick
 
 song_tick:
-        ld hl,zr_phase
-        ld a,(hl)
-        inc a
-        cp 60
-        jr c,song_tick_phase
-        xor a
+        ld hl,zr_phase              ; counts down 59..0: one decrement and a sign test
+        dec (hl)
+        jp p,song_tick_phase
+        ld (hl),59
 song_tick_phase:
-        ld (hl),a
         ld hl,(zr_left)
         ld a,h
         or l
@@ -417,44 +417,16 @@ song_tick_samples:
         ld ix,zr_scc0
 song_tick_sample:
         srl a                       ; carry: this channel's bit; zero: no channel after it
+        jr nc,song_tick_sample_skip   ; a channel without a sample costs the shift and the step
         push af
-        call c,sample_step
+        call sample_step
         pop af
+song_tick_sample_skip:
         ret z                       ; no more channels with a sample
         ld de,SCC_SIZE
         add ix,de
         jr song_tick_sample
 
-; The rest of the channel whose counter HL points at ran out: its fields are found from it.
-scc_codes_due:
-        inc (hl)                    ; the next tick reads again unless a rest says more
-        push hl
-        pop ix
-        ld de,-CH_REST
-        add ix,de
-        jp scc_codes
-tone_codes_due:
-        inc (hl)
-        push hl
-        pop ix
-        ld de,-CH_REST
-        add ix,de
-        jp tone_codes
-wl_tick_due:
-        inc (hl)
-        push hl
-        pop ix
-        ld de,-WL_REST
-        add ix,de
-        jp wl_tick
-song_tick_ncodes:
-        inc (hl)                    ; the next tick reads again unless a rest says more
-        ld ix,zr_noise
-        jp noise_codes
-song_tick_ecodes:
-        inc (hl)                    ; the next tick reads again unless a rest says more
-        ld ix,zr_env
-        jp env_codes
 
 ; Reads the next row of the position table, following the loop at its end. Carry clear: the
 ; table has no row to play, the song stops.
@@ -482,49 +454,65 @@ next_position:
         ret
 next_position_row:
         ld (zr_left),de
-        ld ix,zr_scc0
-        ld b,5
+        ; The blocks lie one after the other in the order of the row's words, so DE walks
+        ; them as HL walks the row. B counts the channels; C only takes the count the LDIs
+        ; make (two or four a channel, never down to 0).
+        ld de,zr_scc0
+        ld bc,5*256+0FFh
 next_position_scc:
-        ld e,(hl)
-        inc hl
-        ld d,(hl)
-        inc hl
-        ld (ix+CS_PC),e
-        ld (ix+CS_PC+1),d
-        ld e,(hl)
-        inc hl
-        ld d,(hl)
-        inc hl
-        ld (ix+WL_PC),e
-        ld (ix+WL_PC+1),d
+        ld a,1
+        ld (de),a                   ; CH_REST: the codes are read in the position's first tick
+        inc de
+        inc de
+        ldi
+        ldi                         ; CS_PC: the pattern list
+        inc de
+        inc de
         xor a
-        ld (ix+CS_INPART),a
-        ld (ix+WL_END),a
-        ld (ix+WL_STEPB),a
-        inc a
-        ld (ix+CH_REST),a           ; codes and wave list are read in the position's first tick
-        ld (ix+WL_REST),a
-        ld de,SCC_SIZE
-        add ix,de
+        ld (de),a                   ; CS_INPART: reading the list
+        ld a,e
+        add a,WL_PC-CS_INPART
+        ld e,a
+        adc a,d
+        sub e
+        ld d,a
+        ldi
+        ldi                         ; WL_PC: the wave list
+        ld a,1
+        ld (de),a                   ; WL_REST: it is read in the first tick too
+        inc de
+        xor a
+        ld (de),a                   ; WL_STEPB: no step byte of this list yet
+        ld a,e
+        add a,SCC_SIZE-WL_STEPB
+        ld e,a
+        adc a,d
+        sub e
+        ld d,a
         djnz next_position_scc
-        ld ix,zr_tone0
         ld b,5                      ; the three tone lists, the noise list, the envelope list
 next_position_psg:
-        ld e,(hl)
-        inc hl
-        ld d,(hl)
-        inc hl
-        ld (ix+CS_PC),e
-        ld (ix+CS_PC+1),d
-        ld (ix+CS_INPART),0
-        ld (ix+CH_REST),1
-        ld de,TONE_SIZE
+        ld a,1
+        ld (de),a                   ; CH_REST
+        inc de
+        inc de
+        ldi
+        ldi                         ; CS_PC
+        inc de
+        inc de
+        xor a
+        ld (de),a                   ; CS_INPART
         ld a,b
         cp 2                        ; the noise channel's fields are fewer
+        ld a,TONE_SIZE-CS_INPART
         jr nz,next_position_list
-        ld de,NOISE_SIZE
+        ld a,NOISE_SIZE-CS_INPART
 next_position_list:
-        add ix,de
+        add a,e
+        ld e,a
+        adc a,d
+        sub e
+        ld d,a
         djnz next_position_psg
         ld (zr_row),hl
         scf
@@ -548,9 +536,8 @@ next_code_hl:
         ld b,a
         ret
 next_code_reference:
-        rrca
-        and 7Fh
-        add a,40h
+        rrca                        ; bit 0, which is set, comes to bit 7: adding C0h takes
+        add a,0C0h                  ; it away and adds the 40h of the distance's origin
         ld d,a
         inc hl
         ld e,(hl)
@@ -560,7 +547,7 @@ next_code_reference:
         jr nz,next_code_in_part
         ld (ix+CS_RET),l
         ld (ix+CS_RET+1),h
-        inc (ix+CS_INPART)
+        ld (ix+CS_INPART),1
 next_code_in_part:
         ld hl,(zr_sd)
         ex de,hl
@@ -600,7 +587,9 @@ code_rest_short:
         dec a
 code_rest_set:
         ld (ix+CH_REST),a
-        jr save_pc
+        ld (ix+CS_PC),l             ; save_pc inline: rests are the commonest codes
+        ld (ix+CS_PC+1),h
+        ret
 
 ; The same for the noise and envelope streams, whose rests count in steps of 4.
 code_rest4:
@@ -620,14 +609,41 @@ code_rest4_short:
 ; ---------------------------------------------------------------------------------------
 ; SCC and tone codes
 
-scc_codes:
-        ld a,(ix+CH_REP)
-        or a
-        jr z,scc_codes_read
-        dec (ix+CH_REP)
+; A repeat tick: HL = the channel's repeat count.
+codes_repeat:
+        dec (hl)
         jp apply_form
+
+; A reference or a part end where the code begins: followed out of line, so that the
+; common code falls straight through to its handler.
+scc_codes_follow:
+        call next_code_hl
+        jr scc_codes_code
+
+; The rest of the channel at HL ran out (the counter is the channel's first field). IX takes
+; the channel for the fields read less often; the repeat count and the stream pointer, which
+; every read needs, are walked by HL, and the first code is read inline.
+scc_codes_due:
+        inc (hl)                    ; the next tick reads again unless a rest says more
+        push hl
+        pop ix
+        inc hl
+        ld a,(hl)                   ; CH_REP
+        or a
+        jr nz,codes_repeat
+        inc hl
+        ld a,(hl)
+        inc hl
+        ld h,(hl)
+        ld l,a                      ; CS_PC
 scc_codes_read:
-        call next_code
+        ld a,(hl)
+        bit 0,a
+        jr nz,scc_codes_follow      ; a reference
+        or a
+        jr z,scc_codes_follow       ; the end of a part
+        inc hl
+        ld b,a
 scc_codes_code:
         and 7
         jr z,code_rest
@@ -637,27 +653,15 @@ scc_codes_code:
         jp nz,delta_code
         ; full code: period high nibble in the code, then period low, volume, and with bit 3
         ; a sample start
-        ld a,b
-        rrca
-        rrca
-        rrca
-        rrca
-        and 0Fh
-        ld (ix+CH_PER+1),a
-        ld a,(hl)
-        inc hl
-        ld (ix+CH_PER),a
-        ld a,(hl)
-        inc hl
-        ld (ix+CH_VOL),a
+        call full_code
         bit 3,b
-        jr z,scc_codes_full
+        jp z,save_pc_set_volume
+        push af
         ld a,(hl)
         inc hl
         call sample_start
-scc_codes_full:
-        call store_period
-        jp save_pc_volume
+        pop af
+        jp save_pc_set_volume
 scc_codes_volume:
         bit 3,b
         jr nz,scc_codes_sample
@@ -667,8 +671,7 @@ scc_codes_volume:
         rrca
         rrca
         and 0Fh
-        ld (ix+CH_VOL),a
-        jp save_pc_volume
+        jp save_pc_set_volume
 scc_codes_sample:
         ld a,b
         cp 0Ch
@@ -700,8 +703,7 @@ scc_codes_no_mask:
 scc_codes_mask:
         ld (ix+SM_MASK),a
 scc_codes_next:
-        call next_code_hl
-        jr scc_codes_code
+        jr scc_codes_read
 
 ; A = the start code's sample byte: sample number in bits 3-6, speed in bits 0-2. Keeps HL.
 sample_start:
@@ -757,48 +759,53 @@ sample_off:
         ld (hl),a
         jp update_wave
 
-tone_codes:
-        ld a,1
-        ld (zr_ay_dirty),a
-        ld a,(ix+CH_REP)
+; As scc_codes_follow, for a tone channel.
+tone_codes_follow:
+        call next_code_hl
+        jr tone_codes_code
+
+; The same for a tone channel. Every code but a rest changes an AY register, so the
+; registers are marked for writing then; a tick whose PSG streams only rest writes none.
+tone_codes_due:
+        inc (hl)
+        push hl
+        pop ix
+        inc hl
+        ld a,(hl)                   ; CH_REP
         or a
-        jr z,tone_codes_read
-        dec (ix+CH_REP)
-        jp apply_form
+        jr nz,tone_codes_repeat
+        inc hl
+        ld a,(hl)
+        inc hl
+        ld h,(hl)
+        ld l,a                      ; CS_PC
 tone_codes_read:
-        call next_code
+        ld a,(hl)
+        bit 0,a
+        jr nz,tone_codes_follow
+        or a
+        jr z,tone_codes_follow
+        inc hl
+        ld b,a
 tone_codes_code:
         and 7
         jp z,code_rest
+        ld (zr_ay_dirty),a          ; A is not 0
         cp 4
         jr z,tone_codes_volume
         cp 6
-        jp nz,delta_code
+        jr nz,delta_code
         bit 3,b
         jr nz,tone_codes_mixer
-        ld a,b
-        rrca
-        rrca
-        rrca
-        rrca
-        and 0Fh
-        ld (ix+CH_PER+1),a
-        ld a,(hl)
-        inc hl
-        ld (ix+CH_PER),a
-        ld a,(hl)
-        inc hl
-        ld (ix+CH_VOL),a
-        call store_period
-        jp save_pc_volume
+        call full_code
+        jp save_pc_set_volume
 tone_codes_volume:
         ld a,b
         rrca
         rrca
         rrca
         and 1Fh
-        ld (ix+CH_VOL),a
-        jp save_pc_volume
+        jp save_pc_set_volume
 tone_codes_mixer:
         ; bit 4 of the code set: tone off; bit 7 set: noise off
         ld c,0
@@ -825,8 +832,11 @@ tone_codes_no_noise:
         or c
         xor MIXER_OFF
         ld (zr_ay+7),a
-        call next_code_hl
-        jr tone_codes_code
+        ld (zr_ay_dirty),a          ; the mixer value has bit 7 set
+        jp tone_codes_read
+tone_codes_repeat:
+        ld (zr_ay_dirty),a          ; the repeat count, not 0
+        jp codes_repeat
 
 ; Delta code B (low three bits 2), stream HL: 02h n repeats the last change n ticks;
 ; otherwise bits 4-5 change the period (1 subtract the remembered delta, 2 a new delta
@@ -875,7 +885,7 @@ delta_code_apply:
         ld (ix+CS_PC),l
         ld (ix+CS_PC+1),h
         bit 0,(ix+CH_OPV)
-        jr nz,env_form
+        jp nz,env_form
         ; fall through
 
 ; Applies the repeat form to channel IX and writes what changed.
@@ -901,11 +911,42 @@ apply_form_by:
         ld (ix+CH_VOL),a
         jr store_volume
 
-; Saves the stream pointer HL, then writes the volume.
-save_pc_volume:
+; A full code B of channel IX, HL just after it: the period (high nibble in the code, the
+; low byte next) goes to the channel and its register; returns the volume byte that follows,
+; masked to the register's bits, in A (not yet stored), HL after it.
+full_code:
+        ld a,b
+        rrca
+        rrca
+        rrca
+        rrca
+        and 0Fh
+        ld c,a
+        ld (ix+CH_PER+1),a
+        ld a,(hl)
+        inc hl
+        ld (ix+CH_PER),a
+        ld e,(ix+IMG_P)
+        ld d,(ix+IMG_P+1)
+        ld (de),a
+        inc de
+        ld a,c
+        ld (de),a
+        ld a,(hl)
+        inc hl
+        and (ix+CH_VMASK)
+        ret
+
+; Saves the stream pointer HL, then sets channel IX's volume to A (within the register's
+; bits) and writes it.
+save_pc_set_volume:
         ld (ix+CS_PC),l
         ld (ix+CS_PC+1),h
-        ; fall through
+        ld (ix+CH_VOL),a
+        ld e,(ix+IMG_V)
+        ld d,(ix+IMG_V+1)
+        ld (de),a
+        ret
 
 ; Writes channel IX's volume to its register or the AY image. Keeps HL.
 store_volume:
@@ -916,18 +957,24 @@ store_volume:
         ld (de),a
         ret
 
+; Writes channel IX's period to its register or the AY image.
+store_period:
+        ld l,(ix+CH_PER)
+        ld h,(ix+CH_PER+1)
+        jr store_period_hl
+
 ; The period field A of the repeat form (1 subtract, 3 add the remembered delta); the
 ; period is written as store_period does. Returns the period in HL.
 apply_period:
-        ld e,(ix+CH_REM)
-        ld d,0
-        bit 7,e
-        jr z,apply_period_positive
-        dec d
-apply_period_positive:
+        ld c,a
+        ld a,(ix+CH_REM)
+        ld e,a
+        rlca
+        sbc a,a                     ; the sign, extended
+        ld d,a
         ld l,(ix+CH_PER)
         ld h,(ix+CH_PER+1)
-        dec a
+        dec c
         jr nz,apply_period_add
         or a
         sbc hl,de
@@ -941,13 +988,14 @@ apply_period_store:
         ret nz                      ; the envelope writes its own
         ; fall through
 
-store_period:
+; Writes the period HL of channel IX to its register or the AY image. Keeps HL.
+store_period_hl:
         ld e,(ix+IMG_P)
         ld d,(ix+IMG_P+1)
-        ld a,(ix+CH_PER)
+        ld a,l
         ld (de),a
         inc de
-        ld a,(ix+CH_PER+1)
+        ld a,h
         and 0Fh
         ld (de),a
         ret
@@ -986,9 +1034,11 @@ song_shape_written:
 ; ---------------------------------------------------------------------------------------
 ; Noise and envelope codes
 
+; The noise channel's rest ran out at HL.
+song_tick_ncodes:
+        inc (hl)                    ; the next tick reads again unless a rest says more
+        ld ix,zr_noise
 noise_codes:
-        ld a,1
-        ld (zr_ay_dirty),a
         call next_code
 noise_codes_code:
         and 3
@@ -997,6 +1047,7 @@ noise_codes_code:
         and 7
         cp 2
         jr nz,noise_codes_marker
+        ld (zr_ay_dirty),a          ; a noise period: A is 2
         ld a,b
         rrca
         rrca
@@ -1008,18 +1059,22 @@ noise_codes_marker:
         call next_code_hl           ; a marker is for the game, not the chip
         jr noise_codes_code
 
+; The envelope's rest ran out at HL.
+song_tick_ecodes:
+        inc (hl)                    ; the next tick reads again unless a rest says more
+        ld ix,zr_env
 env_codes:
-        ld a,1
-        ld (zr_ay_dirty),a
         ld a,(ix+CH_REP)
         or a
         jr z,env_codes_read
+        ld (zr_ay_dirty),a          ; the repeat count, not 0
         dec (ix+CH_REP)
         jr env_form
 env_codes_read:
         call next_code
         and 3
         jp z,code_rest4
+        ld (zr_ay_dirty),a          ; not a rest: A is not 0
         ld a,b
         and 7
         cp 6
@@ -1050,14 +1105,21 @@ env_codes_period:
 ; Waveforms
 
 ; One tick of channel IX's wave list when no rest covers it. Steps move the waveform number,
-; rests hold it, set codes load it (and the base that D0h codes return to).
+; rests hold it, set codes load it (and the base that D0h codes return to). wl_tick_due
+; comes from the check with HL at the list's rest, which lies WL_REST bytes into the block.
+wl_tick_due:
+        inc (hl)
+        push hl
+        pop ix
+        ld de,-WL_REST
+        add ix,de
 wl_tick:
+        ld a,(ix+WL_STEPS)
+        or (ix+WL_REPS)
+        jr z,wl_tick_code           ; the common case: nothing is left of a step byte
         ld a,(ix+WL_STEPS)
         or a
         jr nz,wl_tick_step
-        ld a,(ix+WL_REPS)
-        or a
-        jr z,wl_tick_read
         dec (ix+WL_REPS)
         ld a,(ix+WL_STEPB)
         call load_step
@@ -1065,7 +1127,7 @@ wl_tick:
         jr nz,wl_tick_step
         ld a,(ix+WL_HOLD)           ; a step byte without steps: its rest starts now
         or a
-        jr z,wl_tick_read
+        jr z,wl_tick_code
         ld (ix+WL_REST),a
         ret
 wl_tick_step:
@@ -1081,85 +1143,74 @@ wl_tick_move:
         ld e,(ix+WL_DIR)
         ld d,(ix+WL_DIR+1)
         add hl,de
-        ld (ix+WL_ADDR),l
-        ld (ix+WL_ADDR+1),h
-        jp update_wave
-wl_tick_read:
-        ld a,(ix+WL_END)
-        or a
-        jr z,wl_tick_code
-        ld (ix+WL_REST),0FFh        ; ended: nothing changes until the next position
-        ret
+        jp update_wave_hl
 wl_tick_code:
         ld l,(ix+WL_PC)
         ld h,(ix+WL_PC+1)
         ld a,(hl)
+        cp 0C0h
+        jr nc,wl_tick_set_code
+        or a
+        jr z,wl_tick_ended
         inc hl
         ld (ix+WL_PC),l
         ld (ix+WL_PC+1),h
-        or a
-        jr z,wl_tick_ended
-        jp p,wl_tick_step_code
+        jp p,wl_tick_step_code      ; the flags are still those of the code
         cp 0A0h
         jr c,wl_tick_rest_code
-        cp 0C0h
-        jr c,wl_tick_repeat_code
+        and 1Fh                     ; A0h-BFh: the last step byte again
+        ld (ix+WL_REPS),a
+        ld a,(ix+WL_STEPB)
+        call load_step
+        jr wl_tick_step
+wl_tick_set_code:
+        inc hl
         ld b,a
         and 0F0h
         cp 0D0h
         jr z,wl_tick_return
-        ld a,b                      ; set: bit 5 is bit 8 of the number, the next byte bits 0-7
-        rlca
-        rlca
-        rlca
-        and 1
-        ld d,a
-        ld e,(hl)
+        ld a,(hl)                   ; set: bits 0-7 of the number; bit 5 of the code is bit 8
         inc hl
         ld (ix+WL_PC),l
         ld (ix+WL_PC+1),h
-        ex de,hl
-        add hl,hl
-        add hl,hl
-        add hl,hl
-        add hl,hl
-        add hl,hl
-        ld de,(zr_wd)
+        rrca
+        rrca
+        rrca
+        ld c,a
+        and 0E0h
+        ld e,a                      ; the low byte of 32 times the number
+        xor c
+        ld d,a                      ; its high byte: bits 3-7 of the byte,
+        ld a,b
+        and 20h
+        or d                        ; and bit 8 of the number as bit 5
+        ld d,a
+        ld hl,(zr_wd)
         add hl,de
-        ex de,hl
-        ld (ix+WL_BASE),e
-        ld (ix+WL_BASE+1),d
+        ld (ix+WL_BASE),l
+        ld (ix+WL_BASE+1),h
         jr wl_tick_set
 wl_tick_return:
-        ld e,(ix+WL_BASE)
-        ld d,(ix+WL_BASE+1)
+        ld (ix+WL_PC),l
+        ld (ix+WL_PC+1),h
+        ld l,(ix+WL_BASE)
+        ld h,(ix+WL_BASE+1)
 wl_tick_set:
-        ld (ix+WL_ADDR),e
-        ld (ix+WL_ADDR+1),d
         ld a,b
         and 0Fh
         inc a
         ld (ix+WL_REST),a
-        jp update_wave
+        jp update_wave_hl
 wl_tick_rest_code:
         and 1Fh
         inc a
-        ld (ix+WL_REST),a
+wl_tick_ended:
+        ld (ix+WL_REST),a           ; 00h: 0, read again in 256 ticks, after the position
         ret
-wl_tick_repeat_code:
-        and 1Fh
-        ld (ix+WL_REPS),a
-        ld a,(ix+WL_STEPB)
-        call load_step
-        jp wl_tick_step
 wl_tick_step_code:
         ld (ix+WL_STEPB),a
         call load_step
         jp wl_tick_step
-wl_tick_ended:
-        inc a
-        ld (ix+WL_END),a
-        ret
 
 ; Step byte A: bits 3-5 ticks that move the waveform, bits 0-2 ticks that hold it after, bit
 ; 6 back. Returns the steps in A.
@@ -1183,19 +1234,22 @@ load_step_dir:
         ret
 
 ; The waveform channel IX plays now, copied to the chip when it is not the one there.
+; update_wave_hl first makes HL the list's current waveform: a list's step or set passes
+; the waveform it computed instead of loading it back.
 update_wave:
+        ld l,(ix+WL_ADDR)
+        ld h,(ix+WL_ADDR+1)
+update_wave_hl:
+        ld (ix+WL_ADDR),l
+        ld (ix+WL_ADDR+1),h
+        ld a,(ix+CH_LOCK)
+        or (ix+SM_ON)
+        jr z,update_wave_chosen     ; the common case: neither an effect nor a sample
         ld a,(ix+CH_LOCK)
         or a
         ret nz                      ; an effect plays; the waveform is chosen when it ends
-        ld a,(ix+SM_ON)
-        or a
-        jr z,update_wave_listed
         ld l,(ix+SM_SRC)
         ld h,(ix+SM_SRC+1)
-        jr update_wave_chosen
-update_wave_listed:
-        ld l,(ix+WL_ADDR)
-        ld h,(ix+WL_ADDR+1)
 update_wave_chosen:
         ld a,l
         cp (ix+CH_SRC)
@@ -1217,7 +1271,7 @@ update_wave_copy:
 
 copy_wave:
         ld bc,32
-copy_wave_8:
+copy_wave_16:
         ldi
         ldi
         ldi
@@ -1226,7 +1280,15 @@ copy_wave_8:
         ldi
         ldi
         ldi
-        jp pe,copy_wave_8           ; until BC is 0
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        jp pe,copy_wave_16          ; until BC is 0: twice
         ret
 
 ; Writes 32 zeros to the waveform registers at BC.
@@ -1458,13 +1520,11 @@ psg_effect_shape:
         ld (fxp_r13),a
         or 80h
         ld (zr_shape),a
-        ld a,1
-        ld (fxp_owne),a
+        ld (fxp_owne),a             ; any value but 0 marks the envelope taken
 psg_effect_done:
         ld a,(fxp_r10)
         and 10h                     ; envelope mode
         jr z,psg_effect_stored
-        ld a,1
         ld (fxp_owne),a
 psg_effect_stored:
         ld (fxp_ptr),hl
@@ -1682,11 +1742,11 @@ psg_effect_registers_done:
 ; Tables
 
 ; The phase byte of each tick of the 60-tick cycle: a 12-step pattern, bit 6 every fifth
-; tick, bit 7 every sixth.
+; tick, bit 7 every sixth. The counter runs down, so entry k is the byte of tick
+; (60 - k) mod 60 of the cycle: the song's first tick (1) reads entry 59.
 tick_phases:
-        db 0CFh,013h,02Dh,007h,01Bh,047h,0ADh,013h,00Fh,007h,079h,007h
-        db 08Fh,013h,02Dh,047h,01Bh,007h,0ADh,013h,04Fh,007h,039h,007h
-        db 08Fh,053h,02Dh,007h,01Bh,007h,0EDh,013h,00Fh,007h,039h,047h
-        db 08Fh,013h,02Dh,007h,05Bh,007h,0ADh,013h,00Fh,047h,039h,007h
-        db 08Fh,013h,06Dh,007h,01Bh,007h,0ADh,053h,00Fh,007h,039h,007h
-
+        db 0CFh,007h,039h,007h,00Fh,053h,0ADh,007h,01Bh,007h,06Dh,013h
+        db 08Fh,007h,039h,047h,00Fh,013h,0ADh,007h,05Bh,007h,02Dh,013h
+        db 08Fh,047h,039h,007h,00Fh,013h,0EDh,007h,01Bh,007h,02Dh,053h
+        db 08Fh,007h,039h,007h,04Fh,013h,0ADh,007h,01Bh,047h,02Dh,013h
+        db 08Fh,007h,079h,007h,00Fh,013h,0ADh,047h,01Bh,007h,02Dh,013h
