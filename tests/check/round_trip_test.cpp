@@ -29,19 +29,7 @@ std::string joined(const std::vector<std::string>& args) {
 
 // The bundled demos and first light, the small song the end-to-end tests take apart.
 TEST(RoundTrip, DemoSongsUnderOptionSets) {
-  const std::vector<std::vector<std::string>> option_sets = {{},
-                                                             {"-2"},
-                                                             {"-q"},
-                                                             {"-m"},
-                                                             {"-v"},
-                                                             {"-v81"},
-                                                             {"-i0"},
-                                                             {"-o1"},
-                                                             {"-2", "-q", "-m", "-v52"},
-                                                             {"-m", "-pC000"},
-                                                             {"-r"},
-                                                             {"-x"},
-                                                             {"-x", "-2"}};
+  const std::vector<std::vector<std::string>>& option_sets = round_trip_option_sets();
   const std::vector<std::pair<SongDescription, KitDescription>> songs = {
       {first_light_song(), first_light_kit()}, {demo_song(), demo_kit()}};
   for (const auto& [song, kit] : songs) {

@@ -14,6 +14,7 @@
 #include "replayer/replayer_run.h"
 #include "support/bench_songs.h"
 #include "support/random_song.h"
+#include "support/round_trip.h"
 
 namespace convzbl::testing {
 namespace {
@@ -62,19 +63,7 @@ struct Tally {
 }
 
 TEST(ReplayerProof, DemosUnderOptionSets) {
-  const std::vector<std::vector<std::string>> option_sets = {{},
-                                                             {"-2"},
-                                                             {"-q"},
-                                                             {"-m"},
-                                                             {"-v"},
-                                                             {"-v81"},
-                                                             {"-i0"},
-                                                             {"-o1"},
-                                                             {"-2", "-q", "-m", "-v52"},
-                                                             {"-m", "-pC000"},
-                                                             {"-r"},
-                                                             {"-x"},
-                                                             {"-x", "-2"}};
+  const std::vector<std::vector<std::string>>& option_sets = round_trip_option_sets();
   const std::vector<std::pair<SongDescription, KitDescription>> songs = {
       {first_light_song(), first_light_kit()}, {demo_song(), demo_kit()}};
   Tally tally;

@@ -56,6 +56,23 @@ using namespace convzbl::demos;
   return ::testing::AssertionSuccess() << outcome.ticks << " ticks match";
 }
 
+const std::vector<std::vector<std::string>>& round_trip_option_sets() {
+  static const std::vector<std::vector<std::string>> sets = {{},
+                                                             {"-2"},
+                                                             {"-q"},
+                                                             {"-m"},
+                                                             {"-v"},
+                                                             {"-v81"},
+                                                             {"-i0"},
+                                                             {"-o1"},
+                                                             {"-2", "-q", "-m", "-v52"},
+                                                             {"-m", "-pC000"},
+                                                             {"-r"},
+                                                             {"-x"},
+                                                             {"-x", "-2"}};
+  return sets;
+}
+
 WrittenModule written_module(const TempDir& dir, const std::vector<std::string>& args) {
   const RunSettings settings = parse_command_line(args);
   WrittenModule module;

@@ -35,6 +35,10 @@ struct WrittenModule {
                                          const WrittenModule* written = nullptr,
                                          CheckOutcome* outcome = nullptr);
 
+// The convzbl option sets the demos are proven under: each option alone where it shapes the
+// module, a mixed set, effects.
+const std::vector<std::vector<std::string>>& round_trip_option_sets();
+
 // The module and sample files a run of the real program left in dir (args as it was given).
 WrittenModule written_module(const TempDir& dir, const std::vector<std::string>& args);
 
