@@ -236,18 +236,6 @@ start_psg_clear:
         ld (fxp_on),a
         ret
 
-zbl_tick:
-        ld a,(fxs_on)
-        or a
-        call nz,scc_effect_tick
-        ld a,(fxp_on)
-        or a
-        call nz,psg_effect_tick
-        ld a,(zr_song_on)
-        or a
-        call nz,song_tick
-        jp write_ay
-
 ; ---------------------------------------------------------------------------------------
 ; State
 
@@ -1632,6 +1620,19 @@ skip_psg_skip:
 
 ; ---------------------------------------------------------------------------------------
 ; AY writes
+
+; The tick: the effects, the song, then the AY writes, which follow at once.
+zbl_tick:
+        ld a,(fxs_on)
+        or a
+        call nz,scc_effect_tick
+        ld a,(fxp_on)
+        or a
+        call nz,psg_effect_tick
+        ld a,(zr_song_on)
+        or a
+        call nz,song_tick
+        ; fall through to the AY writes
 
 ; Registers 0-12 when one of them changed (or an effect plays over them), then register 13
 ; when a stream writes a shape.
