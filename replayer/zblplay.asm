@@ -167,10 +167,6 @@ zbl_init:
         ld (zr_song_on),a
         ret
 
-zbl_stop:
-        call reset_state
-        jp write_ay
-
 zbl_sfx_init:
         ld (zr_bank),hl
         ld (zr_bank_psg),bc
@@ -221,9 +217,7 @@ start_psg_walk:
         call skip_psg_effect
         djnz start_psg_walk
 start_psg_found:
-        push hl
-        call end_psg_effect         ; the envelope of an effect cut short goes back first
-        pop hl
+        call end_psg_effect         ; the envelope of an effect cut short goes back first (keeps HL)
         ld (fxp_ptr),hl
         ld hl,fxp_marker
         ld b,fxp_owne-fxp_marker+1
@@ -235,18 +229,6 @@ start_psg_clear:
         inc a
         ld (fxp_on),a
         ret
-
-zbl_tick:
-        ld a,(fxs_on)
-        or a
-        call nz,scc_effect_tick
-        ld a,(fxp_on)
-        or a
-        call nz,psg_effect_tick
-        ld a,(zr_song_on)
-        or a
-        call nz,song_tick
-        jp write_ay
 
 ; ---------------------------------------------------------------------------------------
 ; State
@@ -278,12 +260,8 @@ reset_scc:
         call reset_registers
         push de
         push hl
-        push bc
         call zero_wave              ; the waveforms the song expects before any is set
-        pop hl
-        ld bc,32
-        add hl,bc
-        ld c,l
+        ld c,l                      ; HL is just after the waveform: the next channel's
         ld b,h
         ld de,SCC_SIZE
         add ix,de
@@ -833,7 +811,7 @@ tone_codes_no_noise:
         xor MIXER_OFF
         ld (zr_ay+7),a
         ld (zr_ay_dirty),a          ; the mixer value has bit 7 set
-        jp tone_codes_read
+        jr tone_codes_read
 tone_codes_repeat:
         ld (zr_ay_dirty),a          ; the repeat count, not 0
         jp codes_repeat
@@ -1030,6 +1008,22 @@ song_shape_written:
         or 80h
         ld (zr_shape),a
         ret
+
+; Ends the PSG effect, if one plays: an envelope it took is given back with the song's shape.
+end_psg_effect:
+        ld a,(fxp_on)
+        or a
+        ret z
+        xor a
+        ld (fxp_on),a
+        inc a
+        ld (zr_ay_dirty),a
+        ld a,(fxp_owne)
+        or a
+        ret z
+        xor a
+        ld (fxp_owne),a
+        jr song_shape_written
 
 ; ---------------------------------------------------------------------------------------
 ; Noise and envelope codes
@@ -1269,9 +1263,7 @@ update_wave_copy:
         ld d,b
         ; fall through
 
-copy_wave:
-        ld bc,32
-copy_wave_16:
+copy_wave:                          ; 32 LDIs, unrolled: BC only counts down
         ldi
         ldi
         ldi
@@ -1288,7 +1280,22 @@ copy_wave_16:
         ldi
         ldi
         ldi
-        jp pe,copy_wave_16          ; until BC is 0: twice
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
         ret
 
 ; Writes 32 zeros to the waveform registers at BC.
@@ -1463,7 +1470,7 @@ psg_effect_tick:
         inc hl
 psg_effect_flags:
         cp 16
-        jr z,end_psg_effect
+        jp z,end_psg_effect
         ld c,a
         rrca
         jr nc,psg_effect_tone
@@ -1529,22 +1536,6 @@ psg_effect_done:
 psg_effect_stored:
         ld (fxp_ptr),hl
         ret
-
-; Ends the PSG effect, if one plays: an envelope it took is given back with the song's shape.
-end_psg_effect:
-        ld a,(fxp_on)
-        or a
-        ret z
-        xor a
-        ld (fxp_on),a
-        inc a
-        ld (zr_ay_dirty),a
-        ld a,(fxp_owne)
-        or a
-        ret z
-        xor a
-        ld (fxp_owne),a
-        jp song_shape_written
 
 ; HL = the first of the bank's SCC effects; skips A of them.
 skip_scc_effects:
@@ -1632,6 +1623,23 @@ skip_psg_skip:
 
 ; ---------------------------------------------------------------------------------------
 ; AY writes
+
+zbl_stop:
+        call reset_state
+        jr write_ay
+
+; The tick: the effects, the song, then the AY writes, which follow at once.
+zbl_tick:
+        ld a,(fxs_on)
+        or a
+        call nz,scc_effect_tick
+        ld a,(fxp_on)
+        or a
+        call nz,psg_effect_tick
+        ld a,(zr_song_on)
+        or a
+        call nz,song_tick
+        ; fall through to the AY writes
 
 ; Registers 0-12 when one of them changed (or an effect plays over them), then register 13
 ; when a stream writes a shape.
