@@ -66,10 +66,9 @@ namespace {
 
 constexpr int kChannelWaveSlots = 4 * kMaxWaves;
 
-}  // namespace
-
-// The table takes nothing more from the channel than these: of them, at most as many as the
-// table held before the channel's turn can already be in it, so the rest fill it.
+// The ticks at which channel ch first loads each of its first 512 distinct waveforms, in
+// tick order. The table takes nothing more from the channel than these: of them, at most as
+// many as the table held before the channel's turn can already be in it, so the rest fill it.
 std::vector<uint32_t> channel_first_loads(const SnapshotTables& ticks, uint32_t tick_count,
                                           int ch) {
   std::vector<uint32_t> firsts;
@@ -90,17 +89,10 @@ std::vector<uint32_t> channel_first_loads(const SnapshotTables& ticks, uint32_t 
   return firsts;
 }
 
-// A waveform a channel loads again, or loads after the table is full, adds nothing, so each
-// channel's first loads are found on its own logs and then taken in channel order.
-void collect_waveforms(const SnapshotTables& ticks, WaveTables& waves) {
-  FirstLoads firsts;
-  for (int ch = 0; ch < kSccChannels; ++ch) {
-    firsts[ch] = channel_first_loads(ticks, ticks.tick_count, ch);
-  }
-  collect_first_loads(ticks, firsts, waves);
-}
-
-void collect_first_loads(const SnapshotTables& ticks, const FirstLoads& firsts, WaveTables& waves) {
+// Takes each channel's first loads into the table, in channel order.
+void collect_first_loads(const SnapshotTables& ticks,
+                         const std::array<std::vector<uint32_t>, kSccChannels>& firsts,
+                         WaveTables& waves) {
   for (Waveform& entry : waves.wave_table) entry.fill(0);
   waves.wave_count = 0;
   waves.wave_index.fill(0);
@@ -116,6 +108,18 @@ void collect_first_loads(const SnapshotTables& ticks, const FirstLoads& firsts, 
       waves.wave_index_count = waves.wave_count;
     }
   }
+}
+
+}  // namespace
+
+// A waveform a channel loads again, or loads after the table is full, adds nothing, so each
+// channel's first loads are found on its own logs and then taken in channel order.
+void collect_waveforms(const SnapshotTables& ticks, WaveTables& waves) {
+  std::array<std::vector<uint32_t>, kSccChannels> firsts;
+  for (int ch = 0; ch < kSccChannels; ++ch) {
+    firsts[ch] = channel_first_loads(ticks, ticks.tick_count, ch);
+  }
+  collect_first_loads(ticks, firsts, waves);
 }
 
 }  // namespace convzbl

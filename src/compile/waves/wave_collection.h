@@ -8,7 +8,6 @@
 
 #include "common/status.h"
 #include "compile/position_table.h"
-#include "compile/waves/wave_sequences.h"
 #include "compile/waves/wave_tables.h"
 #include "replay/snapshot_tables.h"
 
@@ -21,13 +20,6 @@ bool register_wave_loaded(const SnapshotTables& ticks, uint32_t t, int ch);
 // Gathers every waveform a channel loads, channel 0 over the whole song first, then the new
 // ones of channel 1 and so on. Waveforms beyond the table's 512 entries are left out.
 void collect_waveforms(const SnapshotTables& ticks, WaveTables& waves);
-
-// collect_waveforms in two steps. The first, for each channel on its own, gives the ticks at
-// which channel ch first loads each of its first 512 distinct waveforms among ticks
-// [0, tick_count), in tick order; the second takes them into the table in channel order.
-using FirstLoads = std::array<std::vector<uint32_t>, kSccChannels>;
-std::vector<uint32_t> channel_first_loads(const SnapshotTables& ticks, uint32_t tick_count, int ch);
-void collect_first_loads(const SnapshotTables& ticks, const FirstLoads& firsts, WaveTables& waves);
 
 // Number of the first entry of wave_table equal to the 32 bytes, or -1.
 int wave_lookup(const WaveTables& waves, const uint8_t* wave32);

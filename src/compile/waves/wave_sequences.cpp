@@ -1,8 +1,20 @@
 #include "compile/waves/wave_sequences.h"
 
+#include <vector>
+
 #include "compile/waves/wave_collection.h"
 
 namespace convzbl {
+namespace {
+
+// The ticks of one channel at which its lists may switch waveforms (an audible load, or the
+// first audible tick after loads while silent), found from the channel's logs alone. The
+// lists then need only look these ticks' waveforms up.
+struct WaveEvents {
+  std::vector<uint32_t> ticks;         // the tick, with kAfterSilence set for the second kind
+  std::vector<uint32_t> position_end;  // events of position p end at position_end[p]
+  static constexpr uint32_t kAfterSilence = 0x80000000u;
+};
 
 // A waveform loaded while the channel is silent is recorded at its first audible tick,
 // and only when it differs from the one recorded last. That tick may lie in a later
@@ -32,8 +44,6 @@ WaveEvents channel_wave_events(const SnapshotTables& ticks, const PositionTable&
   }
   return events;
 }
-
-namespace {
 
 // List n's sequence from its position's events. A load records its waveform; the first
 // audible tick after silent loads records it only when it differs from the last recorded.

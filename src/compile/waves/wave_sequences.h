@@ -12,16 +12,6 @@
 
 namespace convzbl {
 
-// The ticks of one channel at which its lists may switch waveforms (an audible load, or the
-// first audible tick after loads while silent), found from the channel's logs alone. The
-// lists then need only look these ticks' waveforms up.
-struct WaveEvents {
-  std::vector<uint32_t> ticks;         // the tick, with kAfterSilence set for the second kind
-  std::vector<uint32_t> position_end;  // events of position p end at position_end[p]
-  static constexpr uint32_t kAfterSilence = 0x80000000u;
-};
-WaveEvents channel_wave_events(const SnapshotTables& ticks, const PositionTable& positions, int ch);
-
 // Fills wave_list_info and wave_seq of the 5 * pn lists from the logs. Positions must lie
 // inside the recorded ticks and last at most kWaveSeqTicks ticks.
 void build_wave_sequences(const SnapshotTables& ticks, const PositionTable& positions,
