@@ -17,6 +17,7 @@
 #include "replayer/converted_song.h"
 #include "replayer/replayer_run.h"
 #include "support/bench_songs.h"
+#include "support/random_song.h"
 
 using namespace convzbl;
 using namespace convzbl::testing;
@@ -79,6 +80,25 @@ void song(const std::string& name, const SongDescription& description, const Kit
   }
 }
 
+// The round trip's random songs: their ticks together, and the song with the worst tick, so
+// the worst of the whole suite is seen and not only the worst of the named songs.
+void random_songs(int count) {
+  TickCost all;
+  uint32_t worst_seed = 0;
+  for (uint32_t seed = 1; seed <= uint32_t(count); ++seed) {
+    const RandomSong r = random_song(seed, RandomSongMode::song);
+    Converted c;
+    if (!convert(r.song, r.kit.samples.empty() ? nullptr : &r.kit, r.args, c)) continue;
+    const ReplayProof proof =
+        replay_song(c.outcome.image, c.samples, song_chip_frames(c.outcome.song));
+    if (proof.verdict != ReplayVerdict::matches) continue;
+    if (proof.cost.worst > all.worst) worst_seed = seed;
+    all.add(proof.cost);
+  }
+  print("random songs " + std::to_string(count) + " together", all);
+  std::printf("  the worst tick is random song %u's\n", unsigned(worst_seed));
+}
+
 }  // namespace
 
 int main() {
@@ -105,5 +125,6 @@ int main() {
       print(scc ? "effect bank, SCC effects" : "effect bank, PSG effects", cost);
     }
   }
+  random_songs(300);
   return 0;
 }
