@@ -45,7 +45,7 @@
 ; RAM layout
 
 ; Fields of a channel that reads a code stream. The SCC, tone and envelope channels share
-; the first 17 bytes, so their delta codes run through the same code. The rest counter comes
+; the first 19 bytes, so their delta codes run through the same code. The rest counter comes
 ; first: the tick's check finds it by address, and that address is the channel's, so the
 ; channel whose rest ran out is found without arithmetic. The readers walk on from it by HL,
 ; so the fields of the commonest codes follow in the order they are walked: the repeat
@@ -60,13 +60,13 @@ CH_VOL      equ 7
 CS_RET      equ 8          ; where a part returns to in the pattern list
 NOISE_SIZE  equ 10
 CH_PER      equ 10         ; period (16 bits; the SCC+ and the tones take the low 12)
-CH_REM      equ 12         ; remembered period delta, signed
-RF_F        equ 13         ; repeat form: period field (0, 1 subtract, 3 add the remembered)
-RF_V        equ 14         ; repeat form: volume field (envelope: shape field)
-RF_E        equ 15         ; repeat form: volume change of V = 2 (envelope: the shape of V = 3)
-CH_OPV      equ 16         ; the V field that takes an operand, less 2: 0, the envelope's 1
-ENV_SIZE    equ 17
-IMG_P       equ 17         ; where its period goes
+IMG_P       equ 12         ; where its period goes (the envelope's: unused)
+CH_REM      equ 14         ; remembered period delta, signed
+RF_F        equ 15         ; repeat form: period field (0, 1 subtract, 3 add the remembered)
+RF_V        equ 16         ; repeat form: volume field (envelope: shape field)
+RF_E        equ 17         ; repeat form: volume change of V = 2 (envelope: the shape of V = 3)
+CH_OPV      equ 18         ; the V field that takes an operand, less 2: 0, the envelope's 1
+ENV_SIZE    equ 19
 CH_VMASK    equ 19         ; bits of the volume register
 T_MIX       equ 20         ; tone: mixer bits it switches on (tone bit k, noise bit k+3)
 T_BIT       equ 21         ; tone: 1 << channel
@@ -678,21 +678,70 @@ save_pc_volume:
         ld (hl),a                   ; CH_VOL
         ret
 
+; A full code at DE with the period's high nibble in A, the volume register's bits in C: the
+; period (low byte next) and the volume (after it) go to the channel and its registers, and
+; the stream after them is saved. HL at CS_PC+1; returns HL at IMG_P+1.
+codes_full:
+        ld b,a
+        inc de
+        ld a,(de)
+        inc de
+        push af                     ; the period's low byte
+        ld a,(de)
+        inc de
+        and c
+        ld (hl),d
+        dec hl
+        ld (hl),e
+        inc hl
+        inc hl
+        ld e,(hl)
+        inc hl
+        ld d,(hl)                   ; IMG_V
+        ld (de),a
+        inc hl
+        inc hl
+        ld (hl),a                   ; CH_VOL
+        inc hl
+        inc hl
+        inc hl
+        pop af
+        ld (hl),a
+        inc hl
+        ld (hl),b                   ; CH_PER
+        inc hl
+        ld e,(hl)
+        inc hl
+        ld d,(hl)                   ; IMG_P
+        ld (de),a
+        inc de
+        ld a,b
+        ld (de),a
+        ret
+
 scc_codes_wide:
         rrca
         jp nc,codes_delta
         ; full code: period high nibble in the code, then period low, volume, and with bit 3
         ; a sample start
-        call codes_ix
-        call full_code
-        bit 3,b
-        jp z,save_pc_set_volume
-        push af
+        rrca
+        ld c,0Fh
+        jr nc,scc_codes_full
+        and c
+        call codes_full
+        ld bc,-(IMG_P+1)            ; the sample start reaches its fields by IX
+        add hl,bc
+        push hl
+        pop ix
+        ld l,(ix+CS_PC)             ; the sample byte follows what codes_full saved
+        ld h,(ix+CS_PC+1)
         ld a,(hl)
         inc hl
-        call sample_start
-        pop af
-        jp save_pc_set_volume
+        call save_pc_ix
+        jp sample_start
+scc_codes_full:
+        and c
+        jr codes_full
 scc_codes_sample:
         call codes_ix
         ld a,b
@@ -821,12 +870,13 @@ tone_codes_wide:
         ld (zr_ay_dirty),a          ; bit 7 is the code's bit 1, set
         rrca
         jr nc,codes_delta
-        call codes_ix
-        bit 3,b
-        jr nz,tone_codes_mixer
-        call full_code
-        jp save_pc_set_volume
+        rrca
+        jr c,tone_codes_mixer       ; bit 3: the mixer code
+        and 0Fh
+        ld c,1Fh
+        jp codes_full
 tone_codes_mixer:
+        call codes_ix
         ; bit 4 of the code set: tone off; bit 7 set: noise off
         ld c,0
         bit 4,b
@@ -932,43 +982,6 @@ apply_form_by:
         add a,(ix+RF_E)
         ld (ix+CH_VOL),a
         jr store_volume
-
-; A full code B of channel IX, HL just after it: the period (high nibble in the code, the
-; low byte next) goes to the channel and its register; returns the volume byte that follows,
-; masked to the register's bits, in A (not yet stored), HL after it.
-full_code:
-        ld a,b
-        rrca
-        rrca
-        rrca
-        rrca
-        and 0Fh
-        ld c,a
-        ld (ix+CH_PER+1),a
-        ld a,(hl)
-        inc hl
-        ld (ix+CH_PER),a
-        ld e,(ix+IMG_P)
-        ld d,(ix+IMG_P+1)
-        ld (de),a
-        inc de
-        ld a,c
-        ld (de),a
-        ld a,(hl)
-        inc hl
-        and (ix+CH_VMASK)
-        ret
-
-; Saves the stream pointer HL, then sets channel IX's volume to A (within the register's
-; bits) and writes it.
-save_pc_set_volume:
-        ld (ix+CS_PC),l
-        ld (ix+CS_PC+1),h
-        ld (ix+CH_VOL),a
-        ld e,(ix+IMG_V)
-        ld d,(ix+IMG_V+1)
-        ld (de),a
-        ret
 
 ; Writes channel IX's volume to its register or the AY image. Keeps HL.
 store_volume:
