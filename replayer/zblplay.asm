@@ -596,7 +596,9 @@ codes_prefix_done:
         pop hl
         ret
 
-; A repeat tick: HL = the channel's repeat count.
+; A repeat tick: HL = the channel's repeat count (a tone's marks the AY registers).
+tone_codes_repeat:
+        ld (zr_ay_dirty),a          ; the repeat count, not 0
 codes_repeat:
         dec (hl)
         dec hl
@@ -726,20 +728,7 @@ scc_codes_wide:
         ; a sample start
         rrca
         ld c,0Fh
-        jr nc,scc_codes_full
-        and c
-        call codes_full
-        ld bc,-(IMG_P+1)            ; the sample start reaches its fields by IX
-        add hl,bc
-        push hl
-        pop ix
-        ld l,(ix+CS_PC)             ; the sample byte follows what codes_full saved
-        ld h,(ix+CS_PC+1)
-        ld a,(hl)
-        inc hl
-        call save_pc_ix
-        jp sample_start
-scc_codes_full:
+        jr c,scc_codes_full_sample
         and c
         jr codes_full
 scc_codes_sample:
@@ -776,6 +765,21 @@ scc_codes_mask:
 scc_codes_next:
         call codes_prefix_done
         jp scc_codes_block
+
+; A full code that starts a sample: the sample byte follows what codes_full saved.
+scc_codes_full_sample:
+        and c
+        call codes_full
+        ld bc,CS_PC+1-(IMG_P+1)
+        add hl,bc
+        ld d,(hl)
+        dec hl
+        ld e,(hl)
+        inc hl                      ; CS_PC+1, the stream in DE
+        call codes_ix
+        call save_pc_ix
+        ld a,b
+        ; fall through
 
 ; A = the start code's sample byte: sample number in bits 3-6, speed in bits 0-2. Keeps HL.
 sample_start:
@@ -839,7 +843,7 @@ tone_codes_block:
         inc hl
         ld a,(hl)                   ; CH_REP
         or a
-        jr nz,tone_codes_repeat
+        jp nz,tone_codes_repeat
         inc hl
         ld e,(hl)
         inc hl
@@ -863,9 +867,6 @@ tone_codes_volume:
         and 1Fh
         inc de
         jp save_pc_volume
-tone_codes_repeat:
-        ld (zr_ay_dirty),a          ; the repeat count, not 0
-        jp codes_repeat
 tone_codes_wide:
         ld (zr_ay_dirty),a          ; bit 7 is the code's bit 1, set
         rrca
@@ -878,21 +879,20 @@ tone_codes_wide:
 tone_codes_mixer:
         call codes_ix
         ; bit 4 of the code set: tone off; bit 7 set: noise off
-        ld c,0
+        ld a,(ix+T_BIT)
+        ld c,a                      ; the tone bit
+        rlca
+        rlca
+        rlca                        ; the noise bit
+        bit 7,b
+        jr z,tone_codes_noise
+        xor a
+tone_codes_noise:
         bit 4,b
         jr nz,tone_codes_no_tone
-        ld c,(ix+T_BIT)
-tone_codes_no_tone:
-        bit 7,b
-        jr nz,tone_codes_no_noise
-        ld a,(ix+T_BIT)
-        rlca
-        rlca
-        rlca
         or c
-        ld c,a
-tone_codes_no_noise:
-        ld (ix+T_MIX),c
+tone_codes_no_tone:
+        ld (ix+T_MIX),a
         ld a,(zr_tone0+T_MIX)
         ld c,a
         ld a,(zr_tone1+T_MIX)
