@@ -45,25 +45,28 @@
 ; RAM layout
 
 ; Fields of a channel that reads a code stream. The SCC, tone and envelope channels share
-; the first 15 bytes, so their delta codes run through the same code. The rest counter comes
+; the first 19 bytes, so their delta codes run through the same code. The rest counter comes
 ; first: the tick's check finds it by address, and that address is the channel's, so the
-; channel whose rest ran out is found without arithmetic; the fields the code reading needs
-; first follow it in the order it reads them.
+; channel whose rest ran out is found without arithmetic. The readers walk on from it by HL,
+; so the fields of the commonest codes follow in the order they are walked: the repeat
+; count, the stream, the volume register's address and the volume (CS_INPART stays 4 bytes
+; after CS_PC, CS_RET 2 after it: the reference follower walks them so).
 CH_REST     equ 0          ; ticks until the next code is read (0: 256)
 CH_REP      equ 1          ; ticks of the repeat form still to come
 CS_PC       equ 2          ; next byte of the stream
-CS_RET      equ 4          ; where a part returns to in the pattern list
+IMG_V       equ 4          ; where the channel's volume goes: SCC+ register or AY image
 CS_INPART   equ 6          ; nonzero while reading a part
-CH_PER      equ 7          ; period (16 bits; the SCC+ and the tones take the low 12)
-CH_VOL      equ 9
-CH_REM      equ 10         ; remembered period delta, signed
-RF_F        equ 11         ; repeat form: period field (0, 1 subtract, 3 add the remembered)
-RF_V        equ 12         ; repeat form: volume field (envelope: shape field)
-RF_E        equ 13         ; repeat form: volume change of V = 2 (envelope: the shape of V = 3)
-CH_OPV      equ 14         ; the V field that takes an operand, less 2: 0, the envelope's 1
-ENV_SIZE    equ 15
-IMG_P       equ 15         ; where the channel's period goes: SCC+ register or AY image
-IMG_V       equ 17         ; where its volume goes
+CH_VOL      equ 7
+CS_RET      equ 8          ; where a part returns to in the pattern list
+NOISE_SIZE  equ 10
+CH_PER      equ 10         ; period (16 bits; the SCC+ and the tones take the low 12)
+IMG_P       equ 12         ; where its period goes (the envelope's: unused)
+CH_REM      equ 14         ; remembered period delta, signed
+RF_F        equ 15         ; repeat form: period field (0, 1 subtract, 3 add the remembered)
+RF_V        equ 16         ; repeat form: volume field (envelope: shape field)
+RF_E        equ 17         ; repeat form: volume change of V = 2 (envelope: the shape of V = 3)
+CH_OPV      equ 18         ; the V field that takes an operand, less 2: 0, the envelope's 1
+ENV_SIZE    equ 19
 CH_VMASK    equ 19         ; bits of the volume register
 T_MIX       equ 20         ; tone: mixer bits it switches on (tone bit k, noise bit k+3)
 T_BIT       equ 21         ; tone: 1 << channel
@@ -88,7 +91,6 @@ CH_CHIP     equ 41         ; the low byte of the channel's waveform registers (B
 CH_SRC      equ 43         ; the 32 bytes the chip holds now, 0 the zeros it starts with
 CH_LOCK     equ 45         ; channel 4: an SCC effect plays on it
 SCC_SIZE    equ 46
-NOISE_SIZE  equ 7
 
 ; The bank and the song's addresses survive zbl_stop; everything from zr_state on is reset.
 zr_bank     equ ZBL_RAM          ; effect bank
@@ -499,158 +501,238 @@ next_position_list:
 ; ---------------------------------------------------------------------------------------
 ; Code streams
 
-; The first byte of the next code of channel IX in A and B, HL just after it; follows
-; references into parts and part ends back into the pattern list.
+; The readers walk a channel's block by HL from its rest counter, with the stream in DE, and
+; reach IX only for the codes that need many fields (delta and full codes, prefixes). The
+; fields the common codes need lie in the order they are walked: the rest counter, the
+; repeat count, the stream pointer, the volume register's address, then the volume.
+
+; The code at DE of the channel whose CS_PC+1 HL points to: references and part ends are
+; followed (CS_INPART and CS_RET lie 3 and 5 bytes past HL). Returns its first byte in A,
+; DE at it. Keeps HL; changes BC.
 next_code:
-        ld l,(ix+CS_PC)
-        ld h,(ix+CS_PC+1)
-next_code_hl:
-        ld a,(hl)
+        ld a,(de)
         bit 0,a
-        jr nz,next_code_reference
+        jr nz,next_code_follow      ; a reference: Z clear
         or a
-        jr z,next_code_part_end
+        ret nz
+next_code_follow:                   ; Z set: the end of a part
+        push hl
         inc hl
-        ld b,a
-        ret
-next_code_reference:
-        rrca                        ; bit 0, which is set, comes to bit 7: adding C0h takes
-        add a,0C0h                  ; it away and adds the 40h of the distance's origin
-        ld d,a
+        inc hl
+        inc hl                      ; CS_INPART
+        jr nz,next_code_reference
+        ld (hl),a                   ; back to the pattern list
+        inc hl
         inc hl
         ld e,(hl)
         inc hl
-        ld a,(ix+CS_INPART)
+        ld d,(hl)                   ; CS_RET
+        pop hl
+        jr next_code
+next_code_reference:
+        rrca                        ; bit 0, which is set, comes to bit 7: adding C0h takes
+        add a,0C0h                  ; it away and adds the 40h of the distance's origin
+        ld b,a
+        inc de
+        ld a,(de)
+        ld c,a
+        inc de
+        ld a,(hl)                   ; CS_INPART
         or a
-        jr nz,next_code_in_part
-        ld (ix+CS_RET),l
-        ld (ix+CS_RET+1),h
-        ld (ix+CS_INPART),1
+        jr nz,next_code_in_part     ; in a part a reference jumps and keeps the return
+        inc (hl)
+        inc hl
+        inc hl
+        ld (hl),e
+        inc hl
+        ld (hl),d                   ; CS_RET: after the reference
 next_code_in_part:
         ld hl,(zr_sd)
-        ex de,hl
-        ld a,l
-        sub e
-        ld a,h
-        sbc a,d
-        jp p,next_code_hl
-        ld a,h
+        ld a,c
+        sub l
+        ld a,b
+        sbc a,h
+        jp p,next_code_target
+        ld a,b
         xor 80h
-        ld h,a
-        jr next_code_hl
-next_code_part_end:
-        ld (ix+CS_INPART),a
-        ld l,(ix+CS_RET)
-        ld h,(ix+CS_RET+1)
-        jr next_code_hl
+        ld b,a
+next_code_target:
+        ld e,c
+        ld d,b
+        pop hl
+        jr next_code
 
+; The stream DE (after the code) goes back to the channel whose CS_PC+1 HL points to.
 save_pc:
+        ld (hl),d
+        dec hl
+        ld (hl),e
+        ret
+
+; The same for channel IX's stream in HL, for the codes read by IX.
+save_pc_ix:
         ld (ix+CS_PC),l
         ld (ix+CS_PC+1),h
         ret
 
-; A rest code in B, its stream in HL: this tick and the ticks it covers beyond it.
-code_rest:
-        ld a,b
-        cp 8
-        jr nz,code_rest_short
-        ld a,(hl)                   ; counted: 0 stands for 256
+; A code read by IX: HL at CS_PC+1 of the block, DE at the code. Returns IX = the block,
+; B = the code and HL just after it.
+codes_ix:
+        dec hl
+        dec hl
+        dec hl
+        push hl
+        pop ix
+        ex de,hl
+        ld b,(hl)
         inc hl
-        jr code_rest_set
-code_rest_short:
-        rrca
-        rrca
-        rrca
-        and 1Fh
-        dec a
-code_rest_set:
-        ld (ix+CH_REST),a
-        ld (ix+CS_PC),l             ; save_pc inline: rests are the commonest codes
-        ld (ix+CS_PC+1),h
         ret
 
-; The same for the noise and envelope streams, whose rests count in steps of 4.
-code_rest4:
-        ld a,b
-        cp 4
-        jr nz,code_rest4_short
-        ld a,(hl)
-        inc hl
-        jr code_rest_set
-code_rest4_short:
-        rrca
-        rrca
-        and 3Fh
-        dec a
-        jr code_rest_set
+; A prefix code of channel IX ended at HL: the stream is saved, HL takes the block, and the
+; caller reads on from its repeat count.
+codes_prefix_done:
+        call save_pc_ix
+        push ix
+        pop hl
+        ret
+
+; A repeat tick: HL = the channel's repeat count (a tone's marks the AY registers).
+tone_codes_repeat:
+        ld (zr_ay_dirty),a          ; the repeat count, not 0
+codes_repeat:
+        dec (hl)
+        dec hl
+        push hl
+        pop ix
+        jp apply_form
+
 
 ; ---------------------------------------------------------------------------------------
 ; SCC and tone codes
 
-; A repeat tick: HL = the channel's repeat count.
-codes_repeat:
-        dec (hl)
-        jp apply_form
-
-; A reference or a part end where the code begins: followed out of line, so that the
-; common code falls straight through to its handler.
-scc_codes_follow:
-        call next_code_hl
-        jr scc_codes_code
-
-; The rest of the channel at HL ran out (the counter is the channel's first field). IX takes
-; the channel for the fields read less often; the repeat count and the stream pointer, which
-; every read needs, are walked by HL, and the first code is read inline.
+; The rest of the channel at HL ran out (the counter is the channel's first field). Bits 0-2
+; of the first byte choose the code; rotated out one by one they dispatch in three tests,
+; and what is left is the code's operand field: the rest's b >> 3, the volume, the nibble.
 scc_codes_due:
         inc (hl)                    ; the next tick reads again unless a rest says more
-        push hl
-        pop ix
+scc_codes_block:
         inc hl
         ld a,(hl)                   ; CH_REP
         or a
         jr nz,codes_repeat
         inc hl
-        ld a,(hl)
+        ld e,(hl)
         inc hl
-        ld h,(hl)
-        ld l,a                      ; CS_PC
+        ld d,(hl)                   ; CS_PC
 scc_codes_read:
-        ld a,(hl)
-        bit 0,a
-        jr nz,scc_codes_follow      ; a reference
-        or a
-        jr z,scc_codes_follow       ; the end of a part
+        ld a,(de)
+        rrca
+        jr c,scc_codes_follow       ; a reference
+        rrca
+        jr c,scc_codes_wide         ; a delta or a full code
+        rrca
+        jr c,scc_codes_volume
+        dec a                       ; b >> 3, less 1: the rest, 0 the counted rest,
+        jr z,codes_counted
+        jp p,code_rest_next         ; FFh the end of a part
+scc_codes_follow:
+        call next_code
+        jr scc_codes_read
+
+; The counted rest 08h (or 04h): its count follows the code at DE.
+codes_counted:
+        inc de
+        ld a,(de)
+        ; fall through
+
+; A rest of A ticks (0: 256), DE after the code: the rest counter lies 3 bytes before HL.
+code_rest_next:
+        inc de
+code_rest_set:
+        ld (hl),d
+        dec hl
+        ld (hl),e
+        dec hl
+        dec hl
+        ld (hl),a                   ; CH_REST
+        ret
+
+scc_codes_volume:
+        rrca
+        jr c,scc_codes_sample       ; bit 3: a sample code
+        and 0Fh
+        inc de
+        ; fall through
+
+; Sets the volume to A and writes it, DE after the code, HL at CS_PC+1, which is saved.
+save_pc_volume:
+        ld (hl),d
+        dec hl
+        ld (hl),e
         inc hl
+        inc hl
+        ld e,(hl)
+        inc hl
+        ld d,(hl)                   ; IMG_V
+        ld (de),a
+        inc hl
+        inc hl
+        ld (hl),a                   ; CH_VOL
+        ret
+
+; A full code at DE with the period's high nibble in A, the volume register's bits in C: the
+; period (low byte next) and the volume (after it) go to the channel and its registers, and
+; the stream after them is saved. HL at CS_PC+1; returns HL at IMG_P+1.
+codes_full:
         ld b,a
-scc_codes_code:
-        and 7
-        jr z,code_rest
-        cp 4
-        jr z,scc_codes_volume
-        cp 6
-        jp nz,delta_code
+        inc de
+        ld a,(de)
+        inc de
+        push af                     ; the period's low byte
+        ld a,(de)
+        inc de
+        and c
+        ld (hl),d
+        dec hl
+        ld (hl),e
+        inc hl
+        inc hl
+        ld e,(hl)
+        inc hl
+        ld d,(hl)                   ; IMG_V
+        ld (de),a
+        inc hl
+        inc hl
+        ld (hl),a                   ; CH_VOL
+        inc hl
+        inc hl
+        inc hl
+        pop af
+        ld (hl),a
+        inc hl
+        ld (hl),b                   ; CH_PER
+        inc hl
+        ld e,(hl)
+        inc hl
+        ld d,(hl)                   ; IMG_P
+        ld (de),a
+        inc de
+        ld a,b
+        ld (de),a
+        ret
+
+scc_codes_wide:
+        rrca
+        jp nc,codes_delta
         ; full code: period high nibble in the code, then period low, volume, and with bit 3
         ; a sample start
-        call full_code
-        bit 3,b
-        jp z,save_pc_set_volume
-        push af
-        ld a,(hl)
-        inc hl
-        call sample_start
-        pop af
-        jp save_pc_set_volume
-scc_codes_volume:
-        bit 3,b
-        jr nz,scc_codes_sample
-        ld a,b
         rrca
-        rrca
-        rrca
-        rrca
-        and 0Fh
-        jp save_pc_set_volume
+        ld c,0Fh
+        jr c,scc_codes_full_sample
+        and c
+        jr codes_full
 scc_codes_sample:
+        call codes_ix
         ld a,b
         cp 0Ch
         jr nz,scc_codes_speed
@@ -681,7 +763,23 @@ scc_codes_no_mask:
 scc_codes_mask:
         ld (ix+SM_MASK),a
 scc_codes_next:
-        jr scc_codes_read
+        call codes_prefix_done
+        jp scc_codes_block
+
+; A full code that starts a sample: the sample byte follows what codes_full saved.
+scc_codes_full_sample:
+        and c
+        call codes_full
+        ld bc,CS_PC+1-(IMG_P+1)
+        add hl,bc
+        ld d,(hl)
+        dec hl
+        ld e,(hl)
+        inc hl                      ; CS_PC+1, the stream in DE
+        call codes_ix
+        call save_pc_ix
+        ld a,b
+        ; fall through
 
 ; A = the start code's sample byte: sample number in bits 3-6, speed in bits 0-2. Keeps HL.
 sample_start:
@@ -737,70 +835,64 @@ sample_off:
         ld (hl),a
         jp update_wave
 
-; As scc_codes_follow, for a tone channel.
-tone_codes_follow:
-        call next_code_hl
-        jr tone_codes_code
-
 ; The same for a tone channel. Every code but a rest changes an AY register, so the
 ; registers are marked for writing then; a tick whose PSG streams only rest writes none.
 tone_codes_due:
         inc (hl)
-        push hl
-        pop ix
+tone_codes_block:
         inc hl
         ld a,(hl)                   ; CH_REP
         or a
-        jr nz,tone_codes_repeat
+        jp nz,tone_codes_repeat
         inc hl
-        ld a,(hl)
+        ld e,(hl)
         inc hl
-        ld h,(hl)
-        ld l,a                      ; CS_PC
+        ld d,(hl)                   ; CS_PC
 tone_codes_read:
-        ld a,(hl)
-        bit 0,a
-        jr nz,tone_codes_follow
-        or a
-        jr z,tone_codes_follow
-        inc hl
-        ld b,a
-tone_codes_code:
-        and 7
-        jp z,code_rest
-        ld (zr_ay_dirty),a          ; A is not 0
-        cp 4
-        jr z,tone_codes_volume
-        cp 6
-        jr nz,delta_code
-        bit 3,b
-        jr nz,tone_codes_mixer
-        call full_code
-        jp save_pc_set_volume
+        ld a,(de)
+        rrca
+        jr c,tone_codes_follow
+        rrca
+        jr c,tone_codes_wide
+        rrca
+        jr c,tone_codes_volume
+        dec a
+        jp z,codes_counted
+        jp p,code_rest_next
+tone_codes_follow:
+        call next_code
+        jr tone_codes_read
 tone_codes_volume:
-        ld a,b
-        rrca
-        rrca
-        rrca
+        ld (zr_ay_dirty),a          ; bit 7 is the code's bit 2, set
         and 1Fh
-        jp save_pc_set_volume
+        inc de
+        jp save_pc_volume
+tone_codes_wide:
+        ld (zr_ay_dirty),a          ; bit 7 is the code's bit 1, set
+        rrca
+        jr nc,codes_delta
+        rrca
+        jr c,tone_codes_mixer       ; bit 3: the mixer code
+        and 0Fh
+        ld c,1Fh
+        jp codes_full
 tone_codes_mixer:
+        call codes_ix
         ; bit 4 of the code set: tone off; bit 7 set: noise off
-        ld c,0
+        ld a,(ix+T_BIT)
+        ld c,a                      ; the tone bit
+        rlca
+        rlca
+        rlca                        ; the noise bit
+        bit 7,b
+        jr z,tone_codes_noise
+        xor a
+tone_codes_noise:
         bit 4,b
         jr nz,tone_codes_no_tone
-        ld c,(ix+T_BIT)
-tone_codes_no_tone:
-        bit 7,b
-        jr nz,tone_codes_no_noise
-        ld a,(ix+T_BIT)
-        rlca
-        rlca
-        rlca
         or c
-        ld c,a
-tone_codes_no_noise:
-        ld (ix+T_MIX),c
+tone_codes_no_tone:
+        ld (ix+T_MIX),a
         ld a,(zr_tone0+T_MIX)
         ld c,a
         ld a,(zr_tone1+T_MIX)
@@ -811,11 +903,13 @@ tone_codes_no_noise:
         xor MIXER_OFF
         ld (zr_ay+7),a
         ld (zr_ay_dirty),a          ; the mixer value has bit 7 set
-        jr tone_codes_read
-tone_codes_repeat:
-        ld (zr_ay_dirty),a          ; the repeat count, not 0
-        jp codes_repeat
+        call codes_prefix_done
+        jr tone_codes_block
 
+; A delta code of the channel whose CS_PC+1 HL points to, at DE.
+codes_delta:
+        call codes_ix
+        ; fall through
 ; Delta code B (low three bits 2), stream HL: 02h n repeats the last change n ticks;
 ; otherwise bits 4-5 change the period (1 subtract the remembered delta, 2 a new delta
 ; operand, 3 add the remembered one), bits 6-7 the volume (1 up, 2 by an operand, 3 down;
@@ -888,43 +982,6 @@ apply_form_by:
         add a,(ix+RF_E)
         ld (ix+CH_VOL),a
         jr store_volume
-
-; A full code B of channel IX, HL just after it: the period (high nibble in the code, the
-; low byte next) goes to the channel and its register; returns the volume byte that follows,
-; masked to the register's bits, in A (not yet stored), HL after it.
-full_code:
-        ld a,b
-        rrca
-        rrca
-        rrca
-        rrca
-        and 0Fh
-        ld c,a
-        ld (ix+CH_PER+1),a
-        ld a,(hl)
-        inc hl
-        ld (ix+CH_PER),a
-        ld e,(ix+IMG_P)
-        ld d,(ix+IMG_P+1)
-        ld (de),a
-        inc de
-        ld a,c
-        ld (de),a
-        ld a,(hl)
-        inc hl
-        and (ix+CH_VMASK)
-        ret
-
-; Saves the stream pointer HL, then sets channel IX's volume to A (within the register's
-; bits) and writes it.
-save_pc_set_volume:
-        ld (ix+CS_PC),l
-        ld (ix+CS_PC+1),h
-        ld (ix+CH_VOL),a
-        ld e,(ix+IMG_V)
-        ld d,(ix+IMG_V+1)
-        ld (de),a
-        ret
 
 ; Writes channel IX's volume to its register or the AY image. Keeps HL.
 store_volume:
@@ -1031,16 +1088,21 @@ end_psg_effect:
 ; The noise channel's rest ran out at HL.
 song_tick_ncodes:
         inc (hl)                    ; the next tick reads again unless a rest says more
-        ld ix,zr_noise
+        inc hl
+        inc hl
+        ld e,(hl)
+        inc hl
+        ld d,(hl)                   ; CS_PC
 noise_codes:
         call next_code
-noise_codes_code:
+        inc de
+        ld b,a
         and 3
-        jp z,code_rest4
+        jr z,code_rest4
         ld a,b
         and 7
         cp 2
-        jr nz,noise_codes_marker
+        jr nz,noise_codes           ; a marker is for the game, not the chip
         ld (zr_ay_dirty),a          ; a noise period: A is 2
         ld a,b
         rrca
@@ -1049,26 +1111,46 @@ noise_codes_code:
         and 1Fh
         ld (zr_ay+6),a
         jp save_pc
-noise_codes_marker:
-        call next_code_hl           ; a marker is for the game, not the chip
-        jr noise_codes_code
+
+; A rest code B of the noise or envelope stream, DE after it: their rests count in steps
+; of 4.
+code_rest4:
+        ld a,b
+        cp 4
+        jr nz,code_rest4_short
+        ld a,(de)                   ; counted: 0 stands for 256
+        jp code_rest_next
+code_rest4_short:
+        rrca
+        rrca
+        and 3Fh
+        dec a
+        jp code_rest_set
 
 ; The envelope's rest ran out at HL.
 song_tick_ecodes:
         inc (hl)                    ; the next tick reads again unless a rest says more
-        ld ix,zr_env
-env_codes:
-        ld a,(ix+CH_REP)
+        push hl
+        pop ix
+        inc hl
+        ld a,(hl)                   ; CH_REP
         or a
         jr z,env_codes_read
         ld (zr_ay_dirty),a          ; the repeat count, not 0
-        dec (ix+CH_REP)
-        jr env_form
+        dec (hl)
+        jp env_form
 env_codes_read:
+        inc hl
+        ld e,(hl)
+        inc hl
+        ld d,(hl)                   ; CS_PC
         call next_code
+        inc de
+        ld b,a
         and 3
-        jp z,code_rest4
+        jr z,code_rest4
         ld (zr_ay_dirty),a          ; not a rest: A is not 0
+        ex de,hl                    ; the rest of the codes read the stream by HL
         ld a,b
         and 7
         cp 6
@@ -1085,7 +1167,7 @@ env_codes_read:
         call song_shape
 env_codes_period:
         bit 3,b
-        jp z,save_pc
+        jp z,save_pc_ix
         ld e,(hl)
         inc hl
         ld d,(hl)
@@ -1093,7 +1175,7 @@ env_codes_period:
         ld (ix+CH_PER),e
         ld (ix+CH_PER+1),d
         ld (zr_ay+11),de
-        jp save_pc
+        jp save_pc_ix
 
 ; ---------------------------------------------------------------------------------------
 ; Waveforms
