@@ -68,26 +68,27 @@ CH_VMASK    equ 19         ; bits of the volume register
 T_MIX       equ 20         ; tone: mixer bits it switches on (tone bit k, noise bit k+3)
 T_BIT       equ 21         ; tone: 1 << channel
 TONE_SIZE   equ 22
-SM_ON       equ 20         ; SCC: a sample plays from its file
-SM_JUST     equ 21         ; its first frame is read this tick whatever the rate bits
-SM_MASK     equ 22         ; frames move on ticks whose phase byte shares a bit with this
-SM_POS      equ 23         ; next control word of the sample file
-SM_SRC      equ 25         ; the frame the channel plays
-SM_BIT      equ 27         ; 1 << channel, its bit in zr_samples_on
-WL_PC       equ 28         ; wave list; it and the next two are what a position sets
-WL_REST     equ 30         ; ticks until the list is read again (0: 256; an ended list's 00h
+SM_JUST     equ 20         ; its first frame is read this tick whatever the rate bits
+SM_MASK     equ 21         ; frames move on ticks whose phase byte shares a bit with this
+SM_POS      equ 22         ; next control word of the sample file
+SM_SRC      equ 24         ; the frame the channel plays, 0 before the first
+SM_BIT      equ 26         ; 1 << channel, its bit in zr_samples_on
+WL_BASE     equ 27         ; address of the waveform the D0h codes return to
+WL_REPS     equ 29         ; repeats of the step byte still to come
+; A list's tick walks its fields from WL_REST by HL in this order, up to CH_CHIP; the
+; fields of its codes, read less often, lie before it.
+WL_PC       equ 30         ; wave list; it and the next two are what a position sets
+WL_REST     equ 32         ; ticks until the list is read again (0: 256; an ended list's 00h
                            ; stays unread behind it, so it is found again every 256 ticks)
-WL_STEPB    equ 31         ; the last step byte, for repeats
-WL_BASE     equ 32         ; address of the waveform the D0h codes return to
+WL_STEPB    equ 33         ; the moving ticks (1-7) of the last step byte, for repeats
 WL_STEPS    equ 34         ; ticks that still move the waveform
-WL_HOLD     equ 35         ; ticks of no change after them
-WL_REPS     equ 36
-WL_DIR      equ 37         ; a step: +32 or -32, the next or the previous waveform
-WL_ADDR     equ 39         ; the current waveform, 0 before the first
-CH_CHIP     equ 41         ; the low byte of the channel's waveform registers (B8xxh)
-CH_SRC      equ 43         ; the 32 bytes the chip holds now, 0 the zeros it starts with
-CH_LOCK     equ 45         ; channel 4: an SCC effect plays on it
-SCC_SIZE    equ 46
+WL_HOLD     equ 35         ; 1 + the ticks of no change after them: the rest the last sets
+WL_DIR      equ 36         ; a step: +32 or -32, the next or the previous waveform
+WL_ADDR     equ 38         ; the current waveform, 0 before the first
+SM_ON       equ 40         ; a sample plays from its file
+CH_LOCK     equ 41         ; channel 4: an SCC effect plays on it
+CH_CHIP     equ 42         ; the low byte of the channel's waveform registers (B8xxh)
+SCC_SIZE    equ 43
 NOISE_SIZE  equ 7
 
 ; The bank and the song's addresses survive zbl_stop; everything from zr_state on is reset.
@@ -389,22 +390,45 @@ song_tick_envelope:
         dec (hl)
         call z,song_tick_ecodes
 song_tick_samples:
+        ; B = the tick's phase byte, C the channels with a sample still to come; a channel
+        ; costs the shift and the step to the next, a sample its mask test, and only a frame
+        ; the call
         ld a,(zr_samples_on)
         or a
         ret z
+        ld c,a
+        ld a,(zr_phase)
+        ld hl,tick_phases
+        add a,l
+        ld l,a
+        adc a,h
+        sub l
+        ld h,a
+        ld b,(hl)
         ld ix,zr_scc0
-song_tick_sample:
-        srl a                       ; carry: this channel's bit; zero: no channel after it
-        jr nc,song_tick_sample_skip   ; a channel without a sample costs the shift and the step
-        push af
-        call sample_step
-        pop af
-song_tick_sample_skip:
-        ret z                       ; no more channels with a sample
         ld de,SCC_SIZE
+song_tick_sample:
+        srl c                       ; carry: this channel's bit; zero: no channel after it
+        jr c,song_tick_sample_on
+        ret z
+song_tick_sample_next:
         add ix,de
         jr song_tick_sample
-
+song_tick_sample_on:
+        ld a,(ix+SM_MASK)
+        and b
+        or (ix+SM_JUST)             ; the first frame whatever the phase
+        jr z,song_tick_sample_held
+        push bc
+        push de
+        call sample_step
+        pop de
+        pop bc
+song_tick_sample_held:
+        ld a,c
+        or a
+        jr nz,song_tick_sample_next
+        ret
 
 ; Reads the next row of the position table, following the loop at its end. Carry clear: the
 ; table has no row to play, the song stops.
@@ -1098,75 +1122,190 @@ env_codes_period:
 ; ---------------------------------------------------------------------------------------
 ; Waveforms
 
-; One tick of channel IX's wave list when no rest covers it. Steps move the waveform number,
-; rests hold it, set codes load it (and the base that D0h codes return to). wl_tick_due
-; comes from the check with HL at the list's rest, which lies WL_REST bytes into the block.
+; One tick of a wave list when no rest covers it; HL = the list's rest (WL_REST). Steps move
+; the waveform, rests hold it, set codes load it (and the base that D0h codes return to). A
+; moving tick, the commonest, walks the fields by HL from the rest to the chip's registers
+; and copies the next waveform there; a step byte's repeat and the codes take IX.
 wl_tick_due:
-        inc (hl)
-        push hl
-        pop ix
-        ld de,-WL_REST
-        add ix,de
-wl_tick:
-        ld a,(ix+WL_STEPS)
-        or (ix+WL_REPS)
-        jr z,wl_tick_code           ; the common case: nothing is left of a step byte
-        ld a,(ix+WL_STEPS)
-        or a
-        jr nz,wl_tick_step
-        dec (ix+WL_REPS)
-        ld a,(ix+WL_STEPB)
-        call load_step
-        or a
-        jr nz,wl_tick_step
-        ld a,(ix+WL_HOLD)           ; a step byte without steps: its rest starts now
-        or a
-        jr z,wl_tick_code
-        ld (ix+WL_REST),a
-        ret
-wl_tick_step:
-        dec a
-        ld (ix+WL_STEPS),a
+        inc (hl)                    ; the next tick reads again unless a hold follows
+        inc hl
+        inc hl                      ; WL_STEPS
+wl_tick_steps:
+        dec (hl)
+        jp m,wl_tick_read           ; none left (now FFh): a repeat or the next code
+        inc hl                      ; WL_HOLD
         jr nz,wl_tick_move
-        ld a,(ix+WL_HOLD)
-        inc a
-        ld (ix+WL_REST),a
+        ld a,(hl)                   ; the last moving tick: the rest of its hold follows
+        dec hl
+        dec hl
+        dec hl
+        ld (hl),a                   ; WL_REST
+        inc hl
+        inc hl
+        inc hl
 wl_tick_move:
-        ld l,(ix+WL_ADDR)
-        ld h,(ix+WL_ADDR+1)
-        ld e,(ix+WL_DIR)
-        ld d,(ix+WL_DIR+1)
-        add hl,de
-        jp update_wave_hl
-wl_tick_code:
-        ld l,(ix+WL_PC)
-        ld h,(ix+WL_PC+1)
+        inc hl
+        ld e,(hl)
+        inc hl
+        ld d,(hl)                   ; WL_DIR
+        inc hl
         ld a,(hl)
+        add a,e
+        ld (hl),a
+        ld e,a
+        inc hl
+        ld a,(hl)
+        adc a,d
+        ld (hl),a                   ; WL_ADDR, moved
+        ld d,a
+        ; fall through
+
+; The list's new waveform DE, HL at WL_ADDR+1: to the chip unless a sample or an effect
+; plays there (then it changes only here, and the chip gets it when they end).
+wl_tick_show:
+        inc hl
+        ld a,(hl)                   ; SM_ON
+        inc hl
+        or (hl)                     ; CH_LOCK
+        ret nz
+        inc hl
+        ld l,(hl)                   ; CH_CHIP
+        ld h,SCC_WAVE/256
+        ex de,hl
+        ; fall through
+
+copy_wave:                          ; HL to DE, 32 LDIs, unrolled: BC only counts down
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ret
+
+; No moving tick was left (WL_STEPS at HL is FFh): the step byte again while repeats remain.
+wl_tick_read:
+        inc (hl)                    ; 0 again
+        dec hl
+        ld c,(hl)                   ; WL_STEPB
+        ld de,WL_REPS-WL_STEPB
+        add hl,de
+        dec (hl)
+        jp m,wl_tick_code           ; no repeat left (now FFh)
+        ld de,WL_STEPS-WL_REPS
+        add hl,de
+        ld (hl),c
+        jp wl_tick_steps
+
+; The list's next code; HL = WL_REPS, which is FFh. The code's fields are walked by HL too:
+; the base, the repeats and the list lie just before the rest.
+wl_tick_code:
+        inc (hl)                    ; 0 again
+        inc hl
+        ld e,(hl)
+        inc hl
+        ld d,(hl)                   ; WL_PC
+        ld a,(de)
         cp 0C0h
         jr nc,wl_tick_set_code
         or a
-        jr z,wl_tick_ended
-        inc hl
-        ld (ix+WL_PC),l
-        ld (ix+WL_PC+1),h
+        jr z,wl_tick_ended          ; the list stays at its 00h
+        inc de
+        ld (hl),d
+        dec hl
+        ld (hl),e                   ; HL = WL_PC
         jp p,wl_tick_step_code      ; the flags are still those of the code
         cp 0A0h
         jr c,wl_tick_rest_code
-        and 1Fh                     ; A0h-BFh: the last step byte again
-        ld (ix+WL_REPS),a
-        ld a,(ix+WL_STEPB)
-        call load_step
-        jr wl_tick_step
-wl_tick_set_code:
+        ; A0h-BFh: the last step byte again, its moving ticks from this one
+        and 1Fh
+        dec hl
+        ld (hl),a                   ; WL_REPS
+        ld de,WL_STEPB-WL_REPS
+        add hl,de
+        ld a,(hl)
         inc hl
+        ld (hl),a                   ; WL_STEPS
+        jp wl_tick_steps
+wl_tick_rest_code:
+        and 1Fh
+        inc a
+        inc hl
+wl_tick_ended:
+        inc hl
+        ld (hl),a                   ; WL_REST; 00h: 0, read again in 256 ticks, after the position
+        ret
+wl_tick_step_code:
+        ; bits 3-5 ticks that move the waveform, bits 0-2 ticks that hold it after, bit 6 back
+        ld c,a
+        inc hl
+        inc hl
+        inc hl
+        rrca
+        rrca
+        rrca
+        and 7
+        ld (hl),a                   ; WL_STEPB
+        inc hl
+        ld (hl),a                   ; WL_STEPS
+        inc hl
+        ld a,c
+        and 7
+        inc a
+        ld (hl),a                   ; WL_HOLD
+        inc hl
+        ld de,32
+        bit 6,c
+        jr z,wl_tick_step_dir
+        ld de,-32
+wl_tick_step_dir:
+        ld (hl),e
+        inc hl
+        ld (hl),d                   ; WL_DIR
+        dec hl
+        dec hl
+        dec hl
+        jp wl_tick_steps
+wl_tick_set_code:
+        ; DE = the code, HL = WL_PC+1
+        inc de
         ld b,a
         and 0F0h
         cp 0D0h
         jr z,wl_tick_return
-        ld a,(hl)                   ; set: bits 0-7 of the number; bit 5 of the code is bit 8
-        inc hl
-        ld (ix+WL_PC),l
-        ld (ix+WL_PC+1),h
+        ld a,(de)                   ; set: bits 0-7 of the number; bit 5 of the code is bit 8
+        inc de
+        ld (hl),d
+        dec hl
+        ld (hl),e
+        dec hl
+        dec hl                      ; WL_BASE+1
         rrca
         rrca
         rrca
@@ -1179,81 +1318,66 @@ wl_tick_set_code:
         and 20h
         or d                        ; and bit 8 of the number as bit 5
         ld d,a
+        push hl
         ld hl,(zr_wd)
         add hl,de
-        ld (ix+WL_BASE),l
-        ld (ix+WL_BASE+1),h
+        ex de,hl
+        pop hl
+        ld (hl),d
+        dec hl
+        ld (hl),e                   ; WL_BASE
         jr wl_tick_set
 wl_tick_return:
-        ld (ix+WL_PC),l
-        ld (ix+WL_PC+1),h
-        ld l,(ix+WL_BASE)
-        ld h,(ix+WL_BASE+1)
+        ld (hl),d
+        dec hl
+        ld (hl),e
+        dec hl
+        dec hl
+        ld d,(hl)
+        dec hl
+        ld e,(hl)                   ; WL_BASE
 wl_tick_set:
+        ; HL = WL_BASE, DE = the waveform, B = the code: it holds for its low nibble after
         ld a,b
         and 0Fh
         inc a
-        ld (ix+WL_REST),a
-        jp update_wave_hl
-wl_tick_rest_code:
-        and 1Fh
-        inc a
-wl_tick_ended:
-        ld (ix+WL_REST),a           ; 00h: 0, read again in 256 ticks, after the position
-        ret
-wl_tick_step_code:
-        ld (ix+WL_STEPB),a
-        call load_step
-        jp wl_tick_step
+        ld bc,WL_REST-WL_BASE
+        add hl,bc
+        ld (hl),a
+        ld bc,WL_ADDR-WL_REST
+        add hl,bc
+        ; the channel's waveform unless it is this one already: then the chip has it too, or
+        ; a sample or an effect has the chip
+        ld a,(hl)
+        cp e
+        jr nz,wl_tick_new
+        inc hl
+        ld a,(hl)
+        cp d
+        ret z
+        jr wl_tick_new_high
+wl_tick_new:
+        ld (hl),e
+        inc hl
+wl_tick_new_high:
+        ld (hl),d
+        jp wl_tick_show
 
-; Step byte A: bits 3-5 ticks that move the waveform, bits 0-2 ticks that hold it after, bit
-; 6 back. Returns the steps in A.
-load_step:
-        ld c,a
-        and 7
-        ld (ix+WL_HOLD),a
-        ld de,32
-        bit 6,c
-        jr z,load_step_dir
-        ld de,-32
-load_step_dir:
-        ld (ix+WL_DIR),e
-        ld (ix+WL_DIR+1),d
-        ld a,c
-        rrca
-        rrca
-        rrca
-        and 7
-        ld (ix+WL_STEPS),a
-        ret
-
-; The waveform channel IX plays now, copied to the chip when it is not the one there.
-; update_wave_hl first makes HL the list's current waveform: a list's step or set passes
-; the waveform it computed instead of loading it back.
+; The waveform channel IX plays now, copied to its registers: a playing sample's frame, else
+; the list's waveform, else zeros; nothing while an effect has the channel. For the ends of
+; samples and effects, after which the chip holds another waveform.
 update_wave:
-        ld l,(ix+WL_ADDR)
-        ld h,(ix+WL_ADDR+1)
-update_wave_hl:
-        ld (ix+WL_ADDR),l
-        ld (ix+WL_ADDR+1),h
-        ld a,(ix+CH_LOCK)
-        or (ix+SM_ON)
-        jr z,update_wave_chosen     ; the common case: neither an effect nor a sample
         ld a,(ix+CH_LOCK)
         or a
-        ret nz                      ; an effect plays; the waveform is chosen when it ends
+        ret nz
+        ld l,(ix+WL_ADDR)
+        ld h,(ix+WL_ADDR+1)
+        ld a,(ix+SM_ON)
+        or a
+        jr z,update_wave_hl
         ld l,(ix+SM_SRC)
         ld h,(ix+SM_SRC+1)
-update_wave_chosen:
-        ld a,l
-        cp (ix+CH_SRC)
-        jr nz,update_wave_copy
-        ld a,h
-        cp (ix+CH_SRC+1)
-        ret z
-update_wave_copy:
-        ld (ix+CH_SRC),l
-        ld (ix+CH_SRC+1),h
+update_wave_hl:
         ld c,(ix+CH_CHIP)
         ld b,SCC_WAVE/256
         ld a,h
@@ -1261,42 +1385,7 @@ update_wave_copy:
         jr z,zero_wave              ; no waveform set yet: the zeros the chip starts with
         ld e,c
         ld d,b
-        ; fall through
-
-copy_wave:                          ; 32 LDIs, unrolled: BC only counts down
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ret
+        jp copy_wave
 
 ; Writes 32 zeros to the waveform registers at BC.
 zero_wave:
@@ -1310,27 +1399,12 @@ zero_wave_byte:
         djnz zero_wave_byte
         ret
 
-; A playing sample: a new frame on its first tick and on ticks whose phase byte shares a bit
-; with its speed mask. A control word with bits 14-15 set ends it; bit 15 alone loops to the
-; offset in the next word, counted from the control word.
+; A playing sample's new frame on channel IX: the loop in song_tick calls it on the sample's
+; first tick and on ticks whose phase byte shares a bit with its speed mask. A control word
+; with bits 14-15 set ends it; bit 15 alone loops to the offset in the next word, counted
+; from the control word.
 sample_step:
-        ld a,(ix+SM_JUST)
-        or a
-        jr nz,sample_step_first
-        ld a,(zr_phase)
-        ld hl,tick_phases
-        add a,l
-        ld l,a
-        adc a,h
-        sub l
-        ld h,a
-        ld a,(hl)
-        and (ix+SM_MASK)
-        ret z
-        jr sample_step_read
-sample_step_first:
         ld (ix+SM_JUST),0
-sample_step_read:
         ld l,(ix+SM_POS)
         ld h,(ix+SM_POS+1)
         inc hl
@@ -1347,11 +1421,19 @@ sample_step_read:
 sample_step_frame:
         ld (ix+SM_SRC),l
         ld (ix+SM_SRC+1),h
-        ld de,32
-        add hl,de
+        ld e,l
+        ld d,h
+        ld bc,32
+        add hl,bc
         ld (ix+SM_POS),l
         ld (ix+SM_POS+1),h
-        jp update_wave
+        ld a,(ix+CH_LOCK)
+        or a
+        ret nz                      ; the effect's waveform is heard; this one when it ends
+        ex de,hl
+        ld e,(ix+CH_CHIP)
+        ld d,SCC_WAVE/256
+        jp copy_wave
 
 ; ---------------------------------------------------------------------------------------
 ; Effects
@@ -1448,8 +1530,6 @@ end_scc_effect:
         ld (zr_scc4+IMG_V),hl
         call store_period
         call store_volume
-        ld hl,0FFFFh                ; no waveform source is there: the song's is copied
-        ld (zr_scc4+CH_SRC),hl
         jp update_wave
 
 ; The PSG effect's tick: a flag byte (64 first: the marker; 16: the end), then the volume
