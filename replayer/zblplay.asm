@@ -68,26 +68,27 @@ CH_VMASK    equ 19         ; bits of the volume register
 T_MIX       equ 20         ; tone: mixer bits it switches on (tone bit k, noise bit k+3)
 T_BIT       equ 21         ; tone: 1 << channel
 TONE_SIZE   equ 22
-SM_JUST     equ 20         ; its first frame is read this tick whatever the rate bits
-SM_MASK     equ 21         ; frames move on ticks whose phase byte shares a bit with this
-SM_POS      equ 22         ; next control word of the sample file
-SM_SRC      equ 24         ; the frame the channel plays, 0 before the first
-SM_BIT      equ 26         ; 1 << channel, its bit in zr_samples_on
-WL_BASE     equ 27         ; address of the waveform the D0h codes return to
-WL_REPS     equ 29         ; repeats of the step byte still to come
+SM_BIT      equ 20         ; 1 << channel, its bit in zr_samples_on
+WL_BASE     equ 21         ; address of the waveform the D0h codes return to
+WL_REPS     equ 23         ; repeats of the step byte still to come
 ; A list's tick walks its fields from WL_REST by HL in this order, up to CH_CHIP; the
 ; fields of its codes, read less often, lie before it.
-WL_PC       equ 30         ; wave list; it and the next two are what a position sets
-WL_REST     equ 32         ; ticks until the list is read again (0: 256; an ended list's 00h
+WL_PC       equ 24         ; wave list; it and the next two are what a position sets
+WL_REST     equ 26         ; ticks until the list is read again (0: 256; an ended list's 00h
                            ; stays unread behind it, so it is found again every 256 ticks)
-WL_STEPB    equ 33         ; the moving ticks (1-7) of the last step byte, for repeats
-WL_STEPS    equ 34         ; ticks that still move the waveform
-WL_HOLD     equ 35         ; 1 + the ticks of no change after them: the rest the last sets
-WL_DIR      equ 36         ; a step: +32 or -32, the next or the previous waveform
-WL_ADDR     equ 38         ; the current waveform, 0 before the first
-SM_ON       equ 40         ; a sample plays from its file
-CH_LOCK     equ 41         ; channel 4: an SCC effect plays on it
-CH_CHIP     equ 42         ; the low byte of the channel's waveform registers (B8xxh)
+WL_STEPB    equ 27         ; the moving ticks (1-7) of the last step byte, for repeats
+WL_STEPS    equ 28         ; ticks that still move the waveform
+WL_HOLD     equ 29         ; 1 + the ticks of no change after them: the rest the last sets
+WL_DIR      equ 30         ; a step: +32 or -32, the next or the previous waveform
+WL_ADDR     equ 32         ; the current waveform, 0 before the first
+SM_ON       equ 34         ; a sample plays from its file
+CH_LOCK     equ 35         ; channel 4: an SCC effect plays on it
+CH_CHIP     equ 36         ; the low byte of the channel's waveform registers (B8xxh)
+; The sample loop walks these by HL from SM_JUST.
+SM_MASK     equ 37         ; frames move on ticks whose phase byte shares a bit with this
+SM_JUST     equ 38         ; its first frame is read this tick whatever the rate bits
+SM_POS      equ 39         ; next control word of the sample file
+SM_SRC      equ 41         ; the frame the channel plays
 SCC_SIZE    equ 43
 NOISE_SIZE  equ 7
 
@@ -390,9 +391,9 @@ song_tick_envelope:
         dec (hl)
         call z,song_tick_ecodes
 song_tick_samples:
-        ; B = the tick's phase byte, C the channels with a sample still to come; a channel
-        ; costs the shift and the step to the next, a sample its mask test, and only a frame
-        ; the call
+        ; B = the tick's phase byte, C the channels with a sample still to come, HL walks the
+        ; channels' SM_JUST: a channel costs the shift and the step to the next, a sample its
+        ; mask test, and only a frame the call
         ld a,(zr_samples_on)
         or a
         ret z
@@ -405,28 +406,31 @@ song_tick_samples:
         sub l
         ld h,a
         ld b,(hl)
-        ld ix,zr_scc0
+        ld hl,zr_scc0+SM_JUST
         ld de,SCC_SIZE
 song_tick_sample:
         srl c                       ; carry: this channel's bit; zero: no channel after it
         jr c,song_tick_sample_on
         ret z
 song_tick_sample_next:
-        add ix,de
+        add hl,de
         jr song_tick_sample
 song_tick_sample_on:
-        ld a,(ix+SM_MASK)
+        dec hl
+        ld a,(hl)                   ; SM_MASK
         and b
-        or (ix+SM_JUST)             ; the first frame whatever the phase
+        inc hl
+        or (hl)                     ; SM_JUST: the first frame whatever the phase
         jr z,song_tick_sample_held
         push bc
-        push de
+        push hl
         call sample_step
-        pop de
+        pop hl
         pop bc
+        ld de,SCC_SIZE
 song_tick_sample_held:
-        ld a,c
-        or a
+        inc c
+        dec c
         jr nz,song_tick_sample_next
         ret
 
@@ -1128,6 +1132,8 @@ env_codes_period:
 ; and copies the next waveform there; a step byte's repeat and the codes take IX.
 wl_tick_due:
         inc (hl)                    ; the next tick reads again unless a hold follows
+        ld e,l
+        ld d,h                      ; DE = WL_REST, for the last moving tick
         inc hl
         inc hl                      ; WL_STEPS
 wl_tick_steps:
@@ -1136,13 +1142,7 @@ wl_tick_steps:
         inc hl                      ; WL_HOLD
         jr nz,wl_tick_move
         ld a,(hl)                   ; the last moving tick: the rest of its hold follows
-        dec hl
-        dec hl
-        dec hl
-        ld (hl),a                   ; WL_REST
-        inc hl
-        inc hl
-        inc hl
+        ld (de),a
 wl_tick_move:
         inc hl
         ld e,(hl)
@@ -1213,14 +1213,14 @@ copy_wave:                          ; HL to DE, 32 LDIs, unrolled: BC only count
 wl_tick_read:
         inc (hl)                    ; 0 again
         dec hl
-        ld c,(hl)                   ; WL_STEPB
-        ld de,WL_REPS-WL_STEPB
-        add hl,de
+        ld a,(hl)                   ; WL_STEPB
+        ld bc,WL_REPS-WL_STEPB
+        add hl,bc
         dec (hl)
         jp m,wl_tick_code           ; no repeat left (now FFh)
-        ld de,WL_STEPS-WL_REPS
-        add hl,de
-        ld (hl),c
+        ld bc,WL_STEPS-WL_REPS
+        add hl,bc
+        ld (hl),a
         jp wl_tick_steps
 
 ; The list's next code; HL = WL_REPS, which is FFh. The code's fields are walked by HL too:
@@ -1247,9 +1247,13 @@ wl_tick_code:
         and 1Fh
         dec hl
         ld (hl),a                   ; WL_REPS
-        ld de,WL_STEPB-WL_REPS
-        add hl,de
-        ld a,(hl)
+        inc hl
+        inc hl
+        inc hl
+        ld e,l
+        ld d,h                      ; WL_REST
+        inc hl
+        ld a,(hl)                   ; WL_STEPB
         inc hl
         ld (hl),a                   ; WL_STEPS
         jp wl_tick_steps
@@ -1266,6 +1270,8 @@ wl_tick_step_code:
         ld c,a
         inc hl
         inc hl
+        ld e,l
+        ld d,h                      ; WL_REST
         inc hl
         rrca
         rrca
@@ -1274,23 +1280,22 @@ wl_tick_step_code:
         ld (hl),a                   ; WL_STEPB
         inc hl
         ld (hl),a                   ; WL_STEPS
+        push hl
         inc hl
         ld a,c
         and 7
         inc a
         ld (hl),a                   ; WL_HOLD
         inc hl
-        ld de,32
         bit 6,c
+        ld bc,32
         jr z,wl_tick_step_dir
-        ld de,-32
+        ld bc,-32
 wl_tick_step_dir:
-        ld (hl),e
+        ld (hl),c
         inc hl
-        ld (hl),d                   ; WL_DIR
-        dec hl
-        dec hl
-        dec hl
+        ld (hl),b                   ; WL_DIR
+        pop hl
         jp wl_tick_steps
 wl_tick_set_code:
         ; DE = the code, HL = WL_PC+1
@@ -1395,45 +1400,64 @@ zero_wave:
         xor a
 zero_wave_byte:
         ld (hl),a
-        inc hl
+        inc l                       ; the channels' registers lie in one page
         djnz zero_wave_byte
         ret
 
-; A playing sample's new frame on channel IX: the loop in song_tick calls it on the sample's
-; first tick and on ticks whose phase byte shares a bit with its speed mask. A control word
-; with bits 14-15 set ends it; bit 15 alone loops to the offset in the next word, counted
-; from the control word.
+; A playing sample's new frame, HL = its channel's SM_JUST: the loop in song_tick calls it
+; on the sample's first tick and on ticks whose phase byte shares a bit with its speed mask.
+; A control word with bits 14-15 set ends it; bit 15 alone loops to the offset in the next
+; word, counted from the control word. Its fields are walked by HL; IX only for the end.
 sample_step:
-        ld (ix+SM_JUST),0
-        ld l,(ix+SM_POS)
-        ld h,(ix+SM_POS+1)
+        ld (hl),0                   ; SM_JUST
         inc hl
-        ld a,(hl)
-        inc hl
-        add a,a
-        jr nc,sample_step_frame
-        jp m,sample_off
         ld e,(hl)
         inc hl
-        ld d,(hl)
+        ld d,(hl)                   ; SM_POS: the control word
+        inc de
+        ld a,(de)
+        inc de
+        add a,a
+        jr nc,sample_step_frame
+        jp m,sample_step_end
+        ex de,hl
+        ld c,(hl)
+        inc hl
+        ld b,(hl)
         dec hl
-        add hl,de
+        add hl,bc                   ; the loop's frame, after its rate word
+        ex de,hl
 sample_step_frame:
-        ld (ix+SM_SRC),l
-        ld (ix+SM_SRC+1),h
-        ld e,l
-        ld d,h
-        ld bc,32
+        ; DE = the frame's 32 bytes, HL = SM_POS+1: the next control word follows them
+        ld a,e
+        add a,32
+        ld c,a
+        ld a,d
+        adc a,0
+        ld (hl),a
+        dec hl
+        ld (hl),c
+        inc hl
+        inc hl
+        ld (hl),e
+        inc hl
+        ld (hl),d                   ; SM_SRC
+        ld bc,CH_LOCK-SM_SRC-1
         add hl,bc
-        ld (ix+SM_POS),l
-        ld (ix+SM_POS+1),h
-        ld a,(ix+CH_LOCK)
+        ld a,(hl)
         or a
         ret nz                      ; the effect's waveform is heard; this one when it ends
+        inc hl
+        ld l,(hl)                   ; CH_CHIP
+        ld h,SCC_WAVE/256
         ex de,hl
-        ld e,(ix+CH_CHIP)
-        ld d,SCC_WAVE/256
         jp copy_wave
+sample_step_end:
+        ld de,-(SM_POS+1)
+        add hl,de
+        push hl
+        pop ix
+        jp sample_off
 
 ; ---------------------------------------------------------------------------------------
 ; Effects
