@@ -1392,15 +1392,17 @@ update_wave_hl:
         ld d,b
         jp copy_wave
 
-; Writes 32 zeros to the waveform registers at BC.
+; Writes 32 zeros to the waveform registers at BC, two a round.
 zero_wave:
         ld l,c
         ld h,b
-        ld b,32
+        ld b,16
         xor a
 zero_wave_byte:
         ld (hl),a
         inc l                       ; the channels' registers lie in one page
+        ld (hl),a
+        inc l
         djnz zero_wave_byte
         ret
 
