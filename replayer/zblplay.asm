@@ -1127,9 +1127,10 @@ env_codes_period:
 ; Waveforms
 
 ; One tick of a wave list when no rest covers it; HL = the list's rest (WL_REST). Steps move
-; the waveform, rests hold it, set codes load it (and the base that D0h codes return to). A
-; moving tick, the commonest, walks the fields by HL from the rest to the chip's registers
-; and copies the next waveform there; a step byte's repeat and the codes take IX.
+; the waveform, rests hold it, set codes load it (and the base that D0h codes return to).
+; Every path walks the list's fields by HL, as they lie around the rest: a moving tick, the
+; commonest, goes from the rest through the step count, direction and waveform to the chip's
+; registers and copies the next waveform there.
 wl_tick_due:
         inc (hl)                    ; the next tick reads again unless a hold follows
         ld e,l
@@ -1161,7 +1162,9 @@ wl_tick_move:
         ; fall through
 
 ; The list's new waveform DE, HL at WL_ADDR+1: to the chip unless a sample or an effect
-; plays there (then it changes only here, and the chip gets it when they end).
+; plays there (then it changes only here, and the chip gets it when they end). While neither
+; has the channel its registers hold the list's waveform, so a new one is copied without
+; comparing it with what the chip holds.
 wl_tick_show:
         inc hl
         ld a,(hl)                   ; SM_ON
