@@ -70,26 +70,26 @@ T_BIT       equ 21         ; tone: 1 << channel
 TONE_SIZE   equ 22
 SM_BIT      equ 20         ; 1 << channel, its bit in zr_samples_on
 WL_BASE     equ 21         ; address of the waveform the D0h codes return to
-WL_REPS     equ 23         ; repeats of the step byte still to come
 ; A list's tick walks its fields from WL_REST by HL in this order, up to CH_CHIP; the
 ; fields of its codes, read less often, lie before it.
-WL_PC       equ 24         ; wave list; it and the next two are what a position sets
-WL_REST     equ 26         ; ticks until the list is read again (0: 256; an ended list's 00h
+WL_PC       equ 23         ; wave list; it and the next two are what a position sets
+WL_REST     equ 25         ; ticks until the list is read again (0: 256; an ended list's 00h
                            ; stays unread behind it, so it is found again every 256 ticks)
-WL_STEPB    equ 27         ; the moving ticks (1-7) of the last step byte, for repeats
-WL_STEPS    equ 28         ; ticks that still move the waveform
-WL_HOLD     equ 29         ; 1 + the ticks of no change after them: the rest the last sets
-WL_DIR      equ 30         ; a step: +32 or -32, the next or the previous waveform
-WL_ADDR     equ 32         ; the current waveform, 0 before the first
-SM_ON       equ 34         ; a sample plays from its file
-CH_LOCK     equ 35         ; channel 4: an SCC effect plays on it
-CH_CHIP     equ 36         ; the low byte of the channel's waveform registers (B8xxh)
+WL_STEPB    equ 26         ; the last step byte: its moving ticks (1-7) in bits 0-2, and 8
+                           ; times the repeats of it still to come
+WL_STEPS    equ 27         ; ticks that still move the waveform
+WL_HOLD     equ 28         ; 1 + the ticks of no change after them: the rest the last sets
+WL_DIR      equ 29         ; a step: +32 or -32, the next or the previous waveform
+WL_ADDR     equ 31         ; the current waveform, 0 before the first
+SM_ON       equ 33         ; a sample plays from its file
+CH_LOCK     equ 34         ; channel 4: an SCC effect plays on it
+CH_CHIP     equ 35         ; the low byte of the channel's waveform registers (B8xxh)
 ; The sample loop walks these by HL from SM_JUST.
-SM_MASK     equ 37         ; frames move on ticks whose phase byte shares a bit with this
-SM_JUST     equ 38         ; its first frame is read this tick whatever the rate bits
-SM_POS      equ 39         ; next control word of the sample file
-SM_SRC      equ 41         ; the frame the channel plays
-SCC_SIZE    equ 43
+SM_MASK     equ 36         ; frames move on ticks whose phase byte shares a bit with this
+SM_JUST     equ 37         ; its first frame is read this tick whatever the rate bits
+SM_POS      equ 38         ; next control word of the sample file
+SM_SRC      equ 40         ; the frame the channel plays
+SCC_SIZE    equ 42
 NOISE_SIZE  equ 7
 
 ; The bank and the song's addresses survive zbl_stop; everything from zr_state on is reset.
@@ -1139,11 +1139,20 @@ wl_tick_due:
         inc hl                      ; WL_STEPS
 wl_tick_steps:
         dec (hl)
-        jp m,wl_tick_read           ; none left (now FFh): a repeat or the next code
+        jp m,wl_tick_code           ; none left (now FFh): the next code
         inc hl                      ; WL_HOLD
         jr nz,wl_tick_move
         ld a,(hl)                   ; the last moving tick: the rest of its hold follows
         ld (de),a
+        inc de
+        ld a,(de)                   ; WL_STEPB
+        sub 8
+        jr c,wl_tick_move
+        ld (de),a                   ; a repeat left: its moving ticks follow the hold
+        and 7
+        dec hl
+        ld (hl),a                   ; WL_STEPS
+        inc hl
 wl_tick_move:
         inc hl
         ld e,(hl)
@@ -1213,24 +1222,12 @@ copy_wave:                          ; HL to DE, 32 LDIs, unrolled: BC only count
         ret
 
 ; No moving tick was left (WL_STEPS at HL is FFh): the step byte again while repeats remain.
-wl_tick_read:
-        inc (hl)                    ; 0 again
-        dec hl
-        ld a,(hl)                   ; WL_STEPB
-        ld bc,WL_REPS-WL_STEPB
-        add hl,bc
-        dec (hl)
-        jp m,wl_tick_code           ; no repeat left (now FFh)
-        ld bc,WL_STEPS-WL_REPS
-        add hl,bc
-        ld (hl),a
-        jp wl_tick_steps
-
-; The list's next code; HL = WL_REPS, which is FFh. The code's fields are walked by HL too:
-; the base, the repeats and the list lie just before the rest.
+; The list's next code; HL = WL_STEPS, which is FFh, and no repeat is left. The code's
+; fields are walked by HL too: the base and the list lie just before the rest.
 wl_tick_code:
         inc (hl)                    ; 0 again
-        inc hl
+        ld bc,WL_PC-WL_STEPS
+        add hl,bc
         ld e,(hl)
         inc hl
         ld d,(hl)                   ; WL_PC
@@ -1246,19 +1243,24 @@ wl_tick_code:
         jp p,wl_tick_step_code      ; the flags are still those of the code
         cp 0A0h
         jr c,wl_tick_rest_code
-        ; A0h-BFh: the last step byte again, its moving ticks from this one
-        and 1Fh
-        dec hl
-        ld (hl),a                   ; WL_REPS
-        inc hl
+        ; A0h-BFh: the last step byte again, bits 0-4 more times; its moving ticks from this
+        ; one, each repeat's from the last moving tick of the one before
+        rlca
+        rlca
+        rlca
+        and 0F8h
+        ld c,a
         inc hl
         inc hl
         ld e,l
         ld d,h                      ; WL_REST
         inc hl
-        ld a,(hl)                   ; WL_STEPB
+        ld a,(hl)                   ; WL_STEPB: no repeat is left when a code is read
+        ld b,a
+        or c
+        ld (hl),a
         inc hl
-        ld (hl),a                   ; WL_STEPS
+        ld (hl),b                   ; WL_STEPS
         jp wl_tick_steps
 wl_tick_rest_code:
         and 1Fh
@@ -1312,7 +1314,6 @@ wl_tick_set_code:
         ld (hl),d
         dec hl
         ld (hl),e
-        dec hl
         dec hl                      ; WL_BASE+1
         rrca
         rrca
@@ -1339,7 +1340,6 @@ wl_tick_return:
         ld (hl),d
         dec hl
         ld (hl),e
-        dec hl
         dec hl
         ld d,(hl)
         dec hl
@@ -1386,14 +1386,14 @@ update_wave:
         ld l,(ix+SM_SRC)
         ld h,(ix+SM_SRC+1)
 update_wave_hl:
-        ld c,(ix+CH_CHIP)
-        ld b,SCC_WAVE/256
+        ld e,(ix+CH_CHIP)
+        ld d,SCC_WAVE/256
         ld a,h
         or l
-        jr z,zero_wave              ; no waveform set yet: the zeros the chip starts with
-        ld e,c
-        ld d,b
-        jp copy_wave
+        jp nz,copy_wave
+        ld c,e                      ; no waveform set yet: the zeros the chip starts with
+        ld b,d
+        ; fall through
 
 ; Writes 32 zeros to the waveform registers at BC, two a round.
 zero_wave:
