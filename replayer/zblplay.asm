@@ -116,8 +116,7 @@ fxs_ptr     equ zr_fxs
 fxs_marker  equ zr_fxs+2
 fxs_per     equ zr_fxs+3
 fxs_vol     equ zr_fxs+5
-fxs_src     equ zr_fxs+6
-fxs_dirty   equ zr_fxs+8
+fxs_dirty   equ zr_fxs+6         ; the start's waveform is still to be written
 zr_fxp      equ zr_state+50      ; PSG effect
 fxp_on      equ zr_fxp
 fxp_ptr     equ zr_fxp+1
@@ -192,12 +191,11 @@ zbl_start_effect:
         xor a
         ld h,a
         ld l,a
-        ld (fxs_src),hl             ; 0: the effect's waveform until it sets one, 00h FFh ...
         ld (fxs_per),hl
         ld (fxs_marker),a
         ld (fxs_vol),a
         inc a
-        ld (fxs_dirty),a
+        ld (fxs_dirty),a            ; 00h FFh ... until the effect sets a waveform
         ld (fxs_on),a
         ; the song's channel 4 goes on in RAM while the effect plays
         ld hl,zr_parked
@@ -1514,10 +1512,9 @@ scc_effect_volume:
 scc_effect_wave:
         bit 4,c
         jr nz,scc_effect_waved
-        ld (fxs_src),hl
-        ld de,32
-        add hl,de
-        ld a,1
+        ld de,SCC_WAVE+4*32         ; copied from the effect at once: HL moves on past it
+        call copy_wave
+        xor a
         ld (fxs_dirty),a
 scc_effect_waved:
         ld (fxs_ptr),hl
@@ -1528,14 +1525,9 @@ scc_effect_waved:
         ld a,(fxs_dirty)
         or a
         ret z
-        xor a
+        xor a                       ; the first tick set no waveform: the start's
         ld (fxs_dirty),a
-        ld hl,(fxs_src)
-        ld de,SCC_WAVE+4*32
-        ld a,h
-        or l
-        jp nz,copy_wave
-        ex de,hl
+        ld hl,SCC_WAVE+4*32
         ld b,16
 scc_effect_alternating:
         ld (hl),a
