@@ -71,26 +71,28 @@ CH_VMASK    equ 19         ; bits of the volume register
 T_MIX       equ 20         ; tone: mixer bits it switches on (tone bit k, noise bit k+3)
 T_BIT       equ 21         ; tone: 1 << channel
 TONE_SIZE   equ 22
-SM_ON       equ 20         ; SCC: a sample plays from its file
-SM_JUST     equ 21         ; its first frame is read this tick whatever the rate bits
-SM_MASK     equ 22         ; frames move on ticks whose phase byte shares a bit with this
-SM_POS      equ 23         ; next control word of the sample file
-SM_SRC      equ 25         ; the frame the channel plays
-SM_BIT      equ 27         ; 1 << channel, its bit in zr_samples_on
-WL_PC       equ 28         ; wave list; it and the next two are what a position sets
-WL_REST     equ 30         ; ticks until the list is read again (0: 256; an ended list's 00h
+SM_BIT      equ 20         ; 1 << channel, its bit in zr_samples_on
+WL_BASE     equ 21         ; address of the waveform the D0h codes return to
+; A list's tick walks its fields from WL_REST by HL in this order, up to CH_CHIP; the
+; fields of its codes, read less often, lie before it.
+WL_PC       equ 23         ; wave list; it and the next two are what a position sets
+WL_REST     equ 25         ; ticks until the list is read again (0: 256; an ended list's 00h
                            ; stays unread behind it, so it is found again every 256 ticks)
-WL_STEPB    equ 31         ; the last step byte, for repeats
-WL_BASE     equ 32         ; address of the waveform the D0h codes return to
-WL_STEPS    equ 34         ; ticks that still move the waveform
-WL_HOLD     equ 35         ; ticks of no change after them
-WL_REPS     equ 36
-WL_DIR      equ 37         ; a step: +32 or -32, the next or the previous waveform
-WL_ADDR     equ 39         ; the current waveform, 0 before the first
-CH_CHIP     equ 41         ; the low byte of the channel's waveform registers (B8xxh)
-CH_SRC      equ 43         ; the 32 bytes the chip holds now, 0 the zeros it starts with
-CH_LOCK     equ 45         ; channel 4: an SCC effect plays on it
-SCC_SIZE    equ 46
+WL_STEPB    equ 26         ; the last step byte: its moving ticks (1-7) in bits 0-2, and 8
+                           ; times the repeats of it still to come
+WL_STEPS    equ 27         ; ticks that still move the waveform
+WL_HOLD     equ 28         ; 1 + the ticks of no change after them: the rest the last sets
+WL_DIR      equ 29         ; a step: +32 or -32, the next or the previous waveform
+WL_ADDR     equ 31         ; the current waveform, 0 before the first
+SM_ON       equ 33         ; a sample plays from its file
+CH_LOCK     equ 34         ; channel 4: an SCC effect plays on it
+CH_CHIP     equ 35         ; the low byte of the channel's waveform registers (B8xxh)
+; The sample loop walks these by HL from SM_JUST.
+SM_MASK     equ 36         ; frames move on ticks whose phase byte shares a bit with this
+SM_JUST     equ 37         ; its first frame is read this tick whatever the rate bits
+SM_POS      equ 38         ; next control word of the sample file
+SM_SRC      equ 40         ; the frame the channel plays
+SCC_SIZE    equ 42
 
 ; The bank and the song's addresses survive zbl_stop; everything from zr_state on is reset.
 zr_bank     equ ZBL_RAM          ; effect bank
@@ -116,8 +118,7 @@ fxs_ptr     equ zr_fxs
 fxs_marker  equ zr_fxs+2
 fxs_per     equ zr_fxs+3
 fxs_vol     equ zr_fxs+5
-fxs_src     equ zr_fxs+6
-fxs_dirty   equ zr_fxs+8
+fxs_dirty   equ zr_fxs+6         ; the start's waveform is still to be written
 zr_fxp      equ zr_state+50      ; PSG effect
 fxp_on      equ zr_fxp
 fxp_ptr     equ zr_fxp+1
@@ -192,12 +193,11 @@ zbl_start_effect:
         xor a
         ld h,a
         ld l,a
-        ld (fxs_src),hl             ; 0: the effect's waveform until it sets one, 00h FFh ...
         ld (fxs_per),hl
         ld (fxs_marker),a
         ld (fxs_vol),a
         inc a
-        ld (fxs_dirty),a
+        ld (fxs_dirty),a            ; 00h FFh ... until the effect sets a waveform
         ld (fxs_on),a
         ; the song's channel 4 goes on in RAM while the effect plays
         ld hl,zr_parked
@@ -391,22 +391,48 @@ song_tick_envelope:
         dec (hl)
         call z,song_tick_ecodes
 song_tick_samples:
+        ; B = the tick's phase byte, C the channels with a sample still to come, HL walks the
+        ; channels' SM_JUST: a channel costs the shift and the step to the next, a sample its
+        ; mask test, and only a frame the call
         ld a,(zr_samples_on)
         or a
         ret z
-        ld ix,zr_scc0
-song_tick_sample:
-        srl a                       ; carry: this channel's bit; zero: no channel after it
-        jr nc,song_tick_sample_skip   ; a channel without a sample costs the shift and the step
-        push af
-        call sample_step
-        pop af
-song_tick_sample_skip:
-        ret z                       ; no more channels with a sample
+        ld c,a
+        ld a,(zr_phase)
+        ld hl,tick_phases
+        add a,l
+        ld l,a
+        adc a,h
+        sub l
+        ld h,a
+        ld b,(hl)
+        ld hl,zr_scc0+SM_JUST
         ld de,SCC_SIZE
-        add ix,de
+song_tick_sample:
+        srl c                       ; carry: this channel's bit; zero: no channel after it
+        jr c,song_tick_sample_on
+        ret z
+song_tick_sample_next:
+        add hl,de
         jr song_tick_sample
-
+song_tick_sample_on:
+        dec hl
+        ld a,(hl)                   ; SM_MASK
+        and b
+        inc hl
+        or (hl)                     ; SM_JUST: the first frame whatever the phase
+        jr z,song_tick_sample_held
+        push bc
+        push hl
+        call sample_step
+        pop hl
+        pop bc
+        ld de,SCC_SIZE
+song_tick_sample_held:
+        inc c
+        dec c
+        jr nz,song_tick_sample_next
+        ret
 
 ; Reads the next row of the position table, following the loop at its end. Carry clear: the
 ; table has no row to play, the song stops.
@@ -1180,75 +1206,195 @@ env_codes_period:
 ; ---------------------------------------------------------------------------------------
 ; Waveforms
 
-; One tick of channel IX's wave list when no rest covers it. Steps move the waveform number,
-; rests hold it, set codes load it (and the base that D0h codes return to). wl_tick_due
-; comes from the check with HL at the list's rest, which lies WL_REST bytes into the block.
+; One tick of a wave list when no rest covers it; HL = the list's rest (WL_REST). Steps move
+; the waveform, rests hold it, set codes load it (and the base that D0h codes return to).
+; Every path walks the list's fields by HL, as they lie around the rest: a moving tick, the
+; commonest, goes from the rest through the step count, direction and waveform to the chip's
+; registers and copies the next waveform there.
 wl_tick_due:
-        inc (hl)
-        push hl
-        pop ix
-        ld de,-WL_REST
-        add ix,de
-wl_tick:
-        ld a,(ix+WL_STEPS)
-        or (ix+WL_REPS)
-        jr z,wl_tick_code           ; the common case: nothing is left of a step byte
-        ld a,(ix+WL_STEPS)
-        or a
-        jr nz,wl_tick_step
-        dec (ix+WL_REPS)
-        ld a,(ix+WL_STEPB)
-        call load_step
-        or a
-        jr nz,wl_tick_step
-        ld a,(ix+WL_HOLD)           ; a step byte without steps: its rest starts now
-        or a
-        jr z,wl_tick_code
-        ld (ix+WL_REST),a
-        ret
-wl_tick_step:
-        dec a
-        ld (ix+WL_STEPS),a
+        inc (hl)                    ; the next tick reads again unless a hold follows
+        ld e,l
+        ld d,h                      ; DE = WL_REST, for the last moving tick
+        inc hl
+        inc hl                      ; WL_STEPS
+wl_tick_steps:
+        dec (hl)
+        jp m,wl_tick_code           ; none left (now FFh): the next code
+        inc hl                      ; WL_HOLD
         jr nz,wl_tick_move
-        ld a,(ix+WL_HOLD)
-        inc a
-        ld (ix+WL_REST),a
+        ld a,(hl)                   ; the last moving tick: the rest of its hold follows
+        ld (de),a
+        inc de
+        ld a,(de)                   ; WL_STEPB
+        sub 8
+        jr c,wl_tick_move
+        ld (de),a                   ; a repeat left: its moving ticks follow the hold
+        and 7
+        dec hl
+        ld (hl),a                   ; WL_STEPS
+        inc hl
 wl_tick_move:
-        ld l,(ix+WL_ADDR)
-        ld h,(ix+WL_ADDR+1)
-        ld e,(ix+WL_DIR)
-        ld d,(ix+WL_DIR+1)
-        add hl,de
-        jp update_wave_hl
-wl_tick_code:
-        ld l,(ix+WL_PC)
-        ld h,(ix+WL_PC+1)
+        inc hl
+        ld e,(hl)
+        inc hl
+        ld d,(hl)                   ; WL_DIR
+        inc hl
         ld a,(hl)
+        add a,e
+        ld (hl),a
+        ld e,a
+        inc hl
+        ld a,(hl)
+        adc a,d
+        ld (hl),a                   ; WL_ADDR, moved
+        ld d,a
+        ; fall through
+
+; The list's new waveform DE, HL at WL_ADDR+1: to the chip unless a sample or an effect
+; plays there (then it changes only here, and the chip gets it when they end). While neither
+; has the channel its registers hold the list's waveform, so a new one is copied without
+; comparing it with what the chip holds.
+wl_tick_show:
+        inc hl
+        ld a,(hl)                   ; SM_ON
+        inc hl
+        or (hl)                     ; CH_LOCK
+        ret nz
+        inc hl
+        ld l,(hl)                   ; CH_CHIP
+        ld h,SCC_WAVE/256
+        ex de,hl
+        ; fall through
+
+copy_wave:                          ; HL to DE, 32 LDIs, unrolled: BC only counts down
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ldi
+        ret
+
+; No moving tick was left (WL_STEPS at HL is FFh): the step byte again while repeats remain.
+; The list's next code; HL = WL_STEPS, which is FFh, and no repeat is left. The code's
+; fields are walked by HL too: the base and the list lie just before the rest.
+wl_tick_code:
+        inc (hl)                    ; 0 again
+        ld bc,WL_PC-WL_STEPS
+        add hl,bc
+        ld e,(hl)
+        inc hl
+        ld d,(hl)                   ; WL_PC
+        ld a,(de)
         cp 0C0h
         jr nc,wl_tick_set_code
         or a
-        jr z,wl_tick_ended
-        inc hl
-        ld (ix+WL_PC),l
-        ld (ix+WL_PC+1),h
+        jr z,wl_tick_ended          ; the list stays at its 00h
+        inc de
+        ld (hl),d
+        dec hl
+        ld (hl),e                   ; HL = WL_PC
         jp p,wl_tick_step_code      ; the flags are still those of the code
         cp 0A0h
         jr c,wl_tick_rest_code
-        and 1Fh                     ; A0h-BFh: the last step byte again
-        ld (ix+WL_REPS),a
-        ld a,(ix+WL_STEPB)
-        call load_step
-        jr wl_tick_step
-wl_tick_set_code:
+        ; A0h-BFh: the last step byte again, bits 0-4 more times; its moving ticks from this
+        ; one, each repeat's from the last moving tick of the one before
+        rlca
+        rlca
+        rlca
+        and 0F8h
+        ld c,a
         inc hl
+        inc hl
+        ld e,l
+        ld d,h                      ; WL_REST
+        inc hl
+        ld a,(hl)                   ; WL_STEPB: no repeat is left when a code is read
+        ld b,a
+        or c
+        ld (hl),a
+        inc hl
+        ld (hl),b                   ; WL_STEPS
+        jp wl_tick_steps
+wl_tick_rest_code:
+        and 1Fh
+        inc a
+        inc hl
+wl_tick_ended:
+        inc hl
+        ld (hl),a                   ; WL_REST; 00h: 0, read again in 256 ticks, after the position
+        ret
+wl_tick_step_code:
+        ; bits 3-5 ticks that move the waveform, bits 0-2 ticks that hold it after, bit 6 back
+        ld c,a
+        inc hl
+        inc hl
+        ld e,l
+        ld d,h                      ; WL_REST
+        inc hl
+        rrca
+        rrca
+        rrca
+        and 7
+        ld (hl),a                   ; WL_STEPB
+        inc hl
+        ld (hl),a                   ; WL_STEPS
+        push hl
+        inc hl
+        ld a,c
+        and 7
+        inc a
+        ld (hl),a                   ; WL_HOLD
+        inc hl
+        bit 6,c
+        ld bc,32
+        jr z,wl_tick_step_dir
+        ld bc,-32
+wl_tick_step_dir:
+        ld (hl),c
+        inc hl
+        ld (hl),b                   ; WL_DIR
+        pop hl
+        jp wl_tick_steps
+wl_tick_set_code:
+        ; DE = the code, HL = WL_PC+1
+        inc de
         ld b,a
         and 0F0h
         cp 0D0h
         jr z,wl_tick_return
-        ld a,(hl)                   ; set: bits 0-7 of the number; bit 5 of the code is bit 8
-        inc hl
-        ld (ix+WL_PC),l
-        ld (ix+WL_PC+1),h
+        ld a,(de)                   ; set: bits 0-7 of the number; bit 5 of the code is bit 8
+        inc de
+        ld (hl),d
+        dec hl
+        ld (hl),e
+        dec hl                      ; WL_BASE+1
         rrca
         rrca
         rrca
@@ -1261,179 +1407,142 @@ wl_tick_set_code:
         and 20h
         or d                        ; and bit 8 of the number as bit 5
         ld d,a
+        push hl
         ld hl,(zr_wd)
         add hl,de
-        ld (ix+WL_BASE),l
-        ld (ix+WL_BASE+1),h
+        ex de,hl
+        pop hl
+        ld (hl),d
+        dec hl
+        ld (hl),e                   ; WL_BASE
         jr wl_tick_set
 wl_tick_return:
-        ld (ix+WL_PC),l
-        ld (ix+WL_PC+1),h
-        ld l,(ix+WL_BASE)
-        ld h,(ix+WL_BASE+1)
+        ld (hl),d
+        dec hl
+        ld (hl),e
+        dec hl
+        ld d,(hl)
+        dec hl
+        ld e,(hl)                   ; WL_BASE
 wl_tick_set:
+        ; HL = WL_BASE, DE = the waveform, B = the code: it holds for its low nibble after
         ld a,b
         and 0Fh
         inc a
-        ld (ix+WL_REST),a
-        jp update_wave_hl
-wl_tick_rest_code:
-        and 1Fh
-        inc a
-wl_tick_ended:
-        ld (ix+WL_REST),a           ; 00h: 0, read again in 256 ticks, after the position
-        ret
-wl_tick_step_code:
-        ld (ix+WL_STEPB),a
-        call load_step
-        jp wl_tick_step
+        ld bc,WL_REST-WL_BASE
+        add hl,bc
+        ld (hl),a
+        ld bc,WL_ADDR-WL_REST
+        add hl,bc
+        ; the channel's waveform unless it is this one already: then the chip has it too, or
+        ; a sample or an effect has the chip
+        ld a,(hl)
+        cp e
+        jr nz,wl_tick_new
+        inc hl
+        ld a,(hl)
+        cp d
+        ret z
+        jr wl_tick_new_high
+wl_tick_new:
+        ld (hl),e
+        inc hl
+wl_tick_new_high:
+        ld (hl),d
+        jp wl_tick_show
 
-; Step byte A: bits 3-5 ticks that move the waveform, bits 0-2 ticks that hold it after, bit
-; 6 back. Returns the steps in A.
-load_step:
-        ld c,a
-        and 7
-        ld (ix+WL_HOLD),a
-        ld de,32
-        bit 6,c
-        jr z,load_step_dir
-        ld de,-32
-load_step_dir:
-        ld (ix+WL_DIR),e
-        ld (ix+WL_DIR+1),d
-        ld a,c
-        rrca
-        rrca
-        rrca
-        and 7
-        ld (ix+WL_STEPS),a
-        ret
-
-; The waveform channel IX plays now, copied to the chip when it is not the one there.
-; update_wave_hl first makes HL the list's current waveform: a list's step or set passes
-; the waveform it computed instead of loading it back.
+; The waveform channel IX plays now, copied to its registers: a playing sample's frame, else
+; the list's waveform, else zeros; nothing while an effect has the channel. For the ends of
+; samples and effects, after which the chip holds another waveform.
 update_wave:
-        ld l,(ix+WL_ADDR)
-        ld h,(ix+WL_ADDR+1)
-update_wave_hl:
-        ld (ix+WL_ADDR),l
-        ld (ix+WL_ADDR+1),h
-        ld a,(ix+CH_LOCK)
-        or (ix+SM_ON)
-        jr z,update_wave_chosen     ; the common case: neither an effect nor a sample
         ld a,(ix+CH_LOCK)
         or a
-        ret nz                      ; an effect plays; the waveform is chosen when it ends
+        ret nz
+        ld l,(ix+WL_ADDR)
+        ld h,(ix+WL_ADDR+1)
+        ld a,(ix+SM_ON)
+        or a
+        jr z,update_wave_hl
         ld l,(ix+SM_SRC)
         ld h,(ix+SM_SRC+1)
-update_wave_chosen:
-        ld a,l
-        cp (ix+CH_SRC)
-        jr nz,update_wave_copy
-        ld a,h
-        cp (ix+CH_SRC+1)
-        ret z
-update_wave_copy:
-        ld (ix+CH_SRC),l
-        ld (ix+CH_SRC+1),h
-        ld c,(ix+CH_CHIP)
-        ld b,SCC_WAVE/256
+update_wave_hl:
+        ld e,(ix+CH_CHIP)
+        ld d,SCC_WAVE/256
         ld a,h
         or l
-        jr z,zero_wave              ; no waveform set yet: the zeros the chip starts with
-        ld e,c
-        ld d,b
+        jp nz,copy_wave
+        ld c,e                      ; no waveform set yet: the zeros the chip starts with
+        ld b,d
         ; fall through
 
-copy_wave:                          ; 32 LDIs, unrolled: BC only counts down
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ldi
-        ret
-
-; Writes 32 zeros to the waveform registers at BC.
+; Writes 32 zeros to the waveform registers at BC, two a round.
 zero_wave:
         ld l,c
         ld h,b
-        ld b,32
+        ld b,16
         xor a
 zero_wave_byte:
         ld (hl),a
-        inc hl
+        inc l                       ; the channels' registers lie in one page
+        ld (hl),a
+        inc l
         djnz zero_wave_byte
         ret
 
-; A playing sample: a new frame on its first tick and on ticks whose phase byte shares a bit
-; with its speed mask. A control word with bits 14-15 set ends it; bit 15 alone loops to the
-; offset in the next word, counted from the control word.
+; A playing sample's new frame, HL = its channel's SM_JUST: the loop in song_tick calls it
+; on the sample's first tick and on ticks whose phase byte shares a bit with its speed mask.
+; A control word with bits 14-15 set ends it; bit 15 alone loops to the offset in the next
+; word, counted from the control word. Its fields are walked by HL; IX only for the end.
 sample_step:
-        ld a,(ix+SM_JUST)
-        or a
-        jr nz,sample_step_first
-        ld a,(zr_phase)
-        ld hl,tick_phases
-        add a,l
-        ld l,a
-        adc a,h
-        sub l
-        ld h,a
-        ld a,(hl)
-        and (ix+SM_MASK)
-        ret z
-        jr sample_step_read
-sample_step_first:
-        ld (ix+SM_JUST),0
-sample_step_read:
-        ld l,(ix+SM_POS)
-        ld h,(ix+SM_POS+1)
+        ld (hl),0                   ; SM_JUST
         inc hl
-        ld a,(hl)
-        inc hl
-        add a,a
-        jr nc,sample_step_frame
-        jp m,sample_off
         ld e,(hl)
         inc hl
-        ld d,(hl)
+        ld d,(hl)                   ; SM_POS: the control word
+        inc de
+        ld a,(de)
+        inc de
+        add a,a
+        jr nc,sample_step_frame
+        jp m,sample_step_end
+        ex de,hl
+        ld c,(hl)
+        inc hl
+        ld b,(hl)
         dec hl
-        add hl,de
+        add hl,bc                   ; the loop's frame, after its rate word
+        ex de,hl
 sample_step_frame:
-        ld (ix+SM_SRC),l
-        ld (ix+SM_SRC+1),h
-        ld de,32
+        ; DE = the frame's 32 bytes, HL = SM_POS+1: the next control word follows them
+        ld a,e
+        add a,32
+        ld c,a
+        ld a,d
+        adc a,0
+        ld (hl),a
+        dec hl
+        ld (hl),c
+        inc hl
+        inc hl
+        ld (hl),e
+        inc hl
+        ld (hl),d                   ; SM_SRC
+        ld bc,CH_LOCK-SM_SRC-1
+        add hl,bc
+        ld a,(hl)
+        or a
+        ret nz                      ; the effect's waveform is heard; this one when it ends
+        inc hl
+        ld l,(hl)                   ; CH_CHIP
+        ld h,SCC_WAVE/256
+        ex de,hl
+        jp copy_wave
+sample_step_end:
+        ld de,-(SM_POS+1)
         add hl,de
-        ld (ix+SM_POS),l
-        ld (ix+SM_POS+1),h
-        jp update_wave
+        push hl
+        pop ix
+        jp sample_off
 
 ; ---------------------------------------------------------------------------------------
 ; Effects
@@ -1485,10 +1594,9 @@ scc_effect_volume:
 scc_effect_wave:
         bit 4,c
         jr nz,scc_effect_waved
-        ld (fxs_src),hl
-        ld de,32
-        add hl,de
-        ld a,1
+        ld de,SCC_WAVE+4*32         ; copied from the effect at once: HL moves on past it
+        call copy_wave
+        xor a
         ld (fxs_dirty),a
 scc_effect_waved:
         ld (fxs_ptr),hl
@@ -1499,14 +1607,9 @@ scc_effect_waved:
         ld a,(fxs_dirty)
         or a
         ret z
-        xor a
+        xor a                       ; the first tick set no waveform: the start's
         ld (fxs_dirty),a
-        ld hl,(fxs_src)
-        ld de,SCC_WAVE+4*32
-        ld a,h
-        or l
-        jp nz,copy_wave
-        ex de,hl
+        ld hl,SCC_WAVE+4*32
         ld b,16
 scc_effect_alternating:
         ld (hl),a
@@ -1530,8 +1633,6 @@ end_scc_effect:
         ld (zr_scc4+IMG_V),hl
         call store_period
         call store_volume
-        ld hl,0FFFFh                ; no waveform source is there: the song's is copied
-        ld (zr_scc4+CH_SRC),hl
         jp update_wave
 
 ; The PSG effect's tick: a flag byte (64 first: the marker; 16: the end), then the volume
