@@ -101,8 +101,9 @@ zr_samples  equ ZBL_RAM+10       ; sample table
 zr_state    equ ZBL_RAM+12
 zr_song_on  equ zr_state
 zr_row      equ zr_state+1       ; next row of the position table
-zr_left     equ zr_state+3       ; ticks left in the position
-zr_phase    equ zr_state+5       ; this tick's entry in tick_phases: 59 at the first
+zr_phase    equ zr_state+3       ; this tick's entry in tick_phases: 59 at the first
+zr_left     equ zr_phase+1       ; ticks left in the position: the low byte, then the number
+                                 ; of times it still runs down to 0 (song_tick follows it)
 zr_shape    equ zr_state+6       ; bit 7: register 13 is written this tick, with bits 0-3
 zr_ay_dirty equ zr_state+8       ; the AY registers changed this tick
 zr_samples_on equ zr_state+9     ; a bit for each SCC channel that plays a sample
@@ -165,6 +166,9 @@ zbl_init:
         ld (zr_row),hl
         ld a,1
         ld (zr_song_on),a
+        ld h,a
+        ld l,a
+        ld (zr_left),hl             ; runs out at the first tick: the first position starts
         ret
 
 zbl_sfx_init:
@@ -287,12 +291,17 @@ reset_tone:
         cp 8
         jr nz,reset_tone
         ld (ix+NOISE_SIZE+CH_OPV),1 ; the envelope, after the noise channel
+        ld (ix+CH_REST),1           ; the noise and envelope streams start as the others
+        ld (ix+NOISE_SIZE+CH_REST),1
         pop hl
         ret
 
 ; Sets channel IX's register addresses to HL (period) and DE (volume), writes 0 to them, and
-; moves HL and DE on to the next channel's. Keeps A, BC.
+; moves HL and DE on to the next channel's; the channel's rest runs out at the song's first
+; tick, so every stream reads codes then (after that, a position's codes fill it exactly, and
+; each rest runs out at the next position's first tick by itself). Keeps A, BC.
 reset_registers:
+        ld (ix+CH_REST),1
         ld (ix+IMG_P),l
         ld (ix+IMG_P+1),h
         ld (ix+IMG_V),e
@@ -316,16 +325,17 @@ song_tick:
         jp p,song_tick_phase
         ld (hl),59
 song_tick_phase:
-        ld hl,(zr_left)
-        ld a,h
-        or l
-        jr nz,song_tick_in_position
+        ; the position's ticks: the low byte counts down to 0 on its own, and only then the
+        ; high byte, which holds the rounds of 256 that are left (see next_position_row)
+        inc hl                      ; zr_left, just after zr_phase
+        dec (hl)
+        jp nz,song_tick_in_position
+        inc hl
+        dec (hl)
+        jp nz,song_tick_in_position
         call next_position
         ret nc
-        ld hl,(zr_left)
 song_tick_in_position:
-        dec hl
-        ld (zr_left),hl
 
         ; SCC channels: the codes, then the wave list, each when no rest covers the tick
 song_tick_scc0:
@@ -410,6 +420,8 @@ song_tick_sample_skip:
 ; table has no row to play, the song stops.
 next_position:
         ld hl,(zr_row)
+        ld b,2                      ; a row, or the end row and then the row it loops to
+next_position_read:
         ld e,(hl)
         inc hl
         ld d,(hl)
@@ -417,82 +429,69 @@ next_position:
         ld a,d
         or e
         jr nz,next_position_row
-        ld e,(hl)
+        ld a,(hl)                   ; the end row: the loop address follows its 0
         inc hl
-        ld d,(hl)
-        ex de,hl
-        ld e,(hl)
-        inc hl
-        ld d,(hl)
-        inc hl
-        ld a,d
-        or e
-        jr nz,next_position_row
+        ld h,(hl)
+        ld l,a
+        djnz next_position_read
+        xor a                       ; a length of 0 there too: no positions, the song ends
         ld (zr_song_on),a
         ret
 next_position_row:
+        ; the low byte counts the first round, the high byte the rounds that are left:
+        ; the high byte of length - 1, plus 1
+        ld a,e
+        dec de
+        inc d
+        ld e,a
         ld (zr_left),de
-        ; The blocks lie one after the other in the order of the row's words, so DE walks
-        ; them as HL walks the row. B counts the channels; C only takes the count the LDIs
-        ; make (two or four a channel, never down to 0).
-        ld de,zr_scc0
-        ld bc,5*256+0FFh
+        ; The SCC channels: the pattern list, the wave list and the fields a list starts
+        ; afresh, each reached by its name from the channel's block. The channels' rests run
+        ; out by themselves at this tick (see reset_registers).
+        ld ix,zr_scc0
+        ld de,SCC_SIZE
+        ld bc,5*256+0               ; C = 0 for the fields that start at 0
 next_position_scc:
-        ld a,1
-        ld (de),a                   ; CH_REST: the codes are read in the position's first tick
-        inc de
-        inc de
-        ldi
-        ldi                         ; CS_PC: the pattern list
-        inc de
-        inc de
-        xor a
-        ld (de),a                   ; CS_INPART: reading the list
-        ld a,e
-        add a,WL_PC-CS_INPART
-        ld e,a
-        adc a,d
-        sub e
-        ld d,a
-        ldi
-        ldi                         ; WL_PC: the wave list
-        ld a,1
-        ld (de),a                   ; WL_REST: it is read in the first tick too
-        inc de
-        xor a
-        ld (de),a                   ; WL_STEPB: no step byte of this list yet
-        ld a,e
-        add a,SCC_SIZE-WL_STEPB
-        ld e,a
-        adc a,d
-        sub e
-        ld d,a
+        ld a,(hl)
+        inc hl
+        ld (ix+CS_PC),a
+        ld a,(hl)
+        inc hl
+        ld (ix+CS_PC+1),a
+        ld a,(hl)
+        inc hl
+        ld (ix+WL_PC),a
+        ld a,(hl)
+        inc hl
+        ld (ix+WL_PC+1),a
+        ld (ix+CS_INPART),c         ; reading the list, no part yet
+        ld (ix+WL_STEPB),c          ; no step byte of this wave list yet
+        ld (ix+WL_REST),1           ; it is read in the first tick too
+        add ix,de
         djnz next_position_scc
-        ld b,5                      ; the three tone lists, the noise list, the envelope list
-next_position_psg:
-        ld a,1
-        ld (de),a                   ; CH_REST
-        inc de
-        inc de
+        ; The PSG streams: each list address straight to its field, two LDIs a stream.
+        ld de,zr_tone0+CS_PC
         ldi
-        ldi                         ; CS_PC
-        inc de
-        inc de
-        xor a
-        ld (de),a                   ; CS_INPART
-        ld a,b
-        cp 2                        ; the noise channel's fields are fewer
-        ld a,TONE_SIZE-CS_INPART
-        jr nz,next_position_list
-        ld a,NOISE_SIZE-CS_INPART
-next_position_list:
-        add a,e
-        ld e,a
-        adc a,d
-        sub e
-        ld d,a
-        djnz next_position_psg
+        ldi
+        ld de,zr_tone1+CS_PC
+        ldi
+        ldi
+        ld de,zr_tone2+CS_PC
+        ldi
+        ldi
+        ld de,zr_noise+CS_PC
+        ldi
+        ldi
+        ld de,zr_env+CS_PC
+        ldi
+        ldi
         ld (zr_row),hl
+        xor a                       ; every stream reads its list, no part yet
+        ld (zr_tone0+CS_INPART),a
+        ld (zr_tone1+CS_INPART),a
+        ld (zr_tone2+CS_INPART),a
+        ld (zr_noise+CS_INPART),a
+        ld (zr_env+CS_INPART),a
         scf
         ret
 
@@ -1456,6 +1455,7 @@ end_scc_effect:
 ; (bit 0), tone period (bits 1-2: 1 low byte, 3 both, 2 unchanged), noise period (bits 3-4:
 ; 3 new, 1 unchanged), envelope period (bits 5-6: 1 low byte, 3 both) and shape (bit 7).
 psg_effect_tick:
+        ld (zr_ay_dirty),a          ; A = fxp_on, not 0: the merged registers go out
         ld hl,(fxp_ptr)
         ld a,(hl)
         inc hl
@@ -1635,31 +1635,29 @@ zbl_tick:
         call nz,scc_effect_tick
         ld a,(fxp_on)
         or a
-        call nz,psg_effect_tick
+        call nz,psg_effect_tick     ; marks the AY registers for writing
         ld a,(zr_song_on)
         or a
         call nz,song_tick
         ; fall through to the AY writes
 
-; Registers 0-12 when one of them changed (or an effect plays over them), then register 13
-; when a stream writes a shape.
+; Registers 0-12 when one of them changed (a playing PSG effect marks them on each of its
+; ticks), then register 13 when a stream writes a shape. A tick that changes nothing costs
+; the two tests.
 write_ay:
-        ld hl,zr_ay
-        ld a,(fxp_on)
-        or a
-        jr z,write_ay_song
-        call psg_effect_registers
-        jr write_ay_registers
-write_ay_song:
         ld a,(zr_ay_dirty)
         or a
         jr z,write_ay_shape
-write_ay_registers:
+        ld hl,zr_ay
+        ld a,(fxp_on)
+        or a
+        call nz,psg_effect_registers
         xor a
         ld (zr_ay_dirty),a
-        ld c,AY_WRITE
+        ld bc,13*256+AY_WRITE       ; B counts the registers down for OUTI
         out (AY_SELECT),a
         outi
+write_ay_four:                      ; registers 1-12, four a round: B reaches 0 after 12
         inc a
         out (AY_SELECT),a
         outi
@@ -1672,61 +1670,36 @@ write_ay_registers:
         inc a
         out (AY_SELECT),a
         outi
-        inc a
-        out (AY_SELECT),a
-        outi
-        inc a
-        out (AY_SELECT),a
-        outi
-        inc a
-        out (AY_SELECT),a
-        outi
-        inc a
-        out (AY_SELECT),a
-        outi
-        inc a
-        out (AY_SELECT),a
-        outi
-        inc a
-        out (AY_SELECT),a
-        outi
-        inc a
-        out (AY_SELECT),a
-        outi
-        inc a
-        out (AY_SELECT),a
-        outi
+        jp nz,write_ay_four
 write_ay_shape:
-        ; every write restarts the envelope: only on ticks whose stream writes one
+        ; every write restarts the envelope: only on ticks whose stream writes one (the chip
+        ; keeps the low four bits, so the flag in bit 7 goes along)
         ld a,(zr_shape)
         or a
         ret p
-        and 0Fh
         ld b,a
-        xor a
-        ld (zr_shape),a
         ld a,13
         out (AY_SELECT),a
         ld a,b
         out (AY_WRITE),a
+        xor a
+        ld (zr_shape),a
         ret
 
 ; The AY registers with the PSG effect on tone channel C: its period, volume and mixer bits,
-; and the noise period and envelope once it has used them. Returns HL = the registers.
+; and the noise period and envelope once it has used them. HL = the song's registers; returns
+; HL = the registers to write. The chip keeps only the bits each register has, so the
+; effect's bytes go as they are.
 psg_effect_registers:
         ld de,zr_ayout
-        ld bc,14
+        ld bc,13
         ldir
         ld hl,(fxp_r4)
-        ld a,h
-        and 0Fh
-        ld h,a
         ld (zr_ayout+4),hl
         ld a,(fxp_ownn)
         or a
         jr z,psg_effect_mixer
         ld a,(fxp_r6)
-        and 1Fh
         ld (zr_ayout+6),a
 psg_effect_mixer:
         ld a,(zr_ay+7)
@@ -1735,7 +1708,6 @@ psg_effect_mixer:
         xor (hl)
         ld (zr_ayout+7),a
         ld a,(fxp_r10)
-        and 1Fh
         ld (zr_ayout+10),a
         ld a,(fxp_owne)
         or a
