@@ -166,10 +166,7 @@ zbl_init:
         ld (zr_row),hl
         ld a,1
         ld (zr_song_on),a
-        ld h,a
-        ld l,a
-        ld (zr_left),hl             ; runs out at the first tick: the first position starts
-        ret
+        jp next_position            ; the first position, ready for the first tick
 
 zbl_sfx_init:
         ld (zr_bank),hl
@@ -333,8 +330,11 @@ song_tick_phase:
         inc hl
         dec (hl)
         jp nz,song_tick_in_position
-        call next_position
-        ret nc
+        ; The position's last tick: the next position is set up when the tick's streams are
+        ; done with their lists, so its first tick, where every stream reads codes, does not
+        ; pay for it too. song_tick's return goes there, and its return to zbl_tick.
+        ld hl,next_position
+        push hl
 song_tick_in_position:
 
         ; SCC channels: the codes, then the wave list, each when no rest covers the tick
