@@ -416,8 +416,10 @@ song_tick_sample_skip:
         jr song_tick_sample
 
 
-; Reads the next row of the position table, following the loop at its end. Carry clear: the
-; table has no row to play, the song stops.
+; Reads the next row of the position table, following the loop at its end, and starts every
+; stream on its new list; with no row to play the song stops. It runs when the last tick of
+; a position is done with the old lists (and at zbl_init), not in the new position's first
+; tick, which is the busiest of all.
 next_position:
         ld hl,(zr_row)
         ld b,2                      ; a row, or the end row and then the row it loops to
@@ -445,54 +447,47 @@ next_position_row:
         inc d
         ld e,a
         ld (zr_left),de
-        ; The SCC channels: the pattern list, the wave list and the fields a list starts
-        ; afresh, each reached by its name from the channel's block. The channels' rests run
-        ; out by themselves at this tick (see reset_registers).
+        ; The channels' blocks lie one after the other in the order of the row's lists: IX
+        ; walks them, every field reached by its name. The rests are not set: they run out
+        ; by themselves at the new position's first tick (see reset_registers).
         ld ix,zr_scc0
         ld de,SCC_SIZE
         ld bc,5*256+0               ; C = 0 for the fields that start at 0
 next_position_scc:
-        ld a,(hl)
-        inc hl
-        ld (ix+CS_PC),a
-        ld a,(hl)
-        inc hl
-        ld (ix+CS_PC+1),a
+        call next_position_list     ; the pattern list, then the wave list
         ld a,(hl)
         inc hl
         ld (ix+WL_PC),a
         ld a,(hl)
         inc hl
         ld (ix+WL_PC+1),a
-        ld (ix+CS_INPART),c         ; reading the list, no part yet
         ld (ix+WL_STEPB),c          ; no step byte of this wave list yet
         ld (ix+WL_REST),1           ; it is read in the first tick too
         add ix,de
         djnz next_position_scc
-        ; The PSG streams: each list address straight to its field, two LDIs a stream.
-        ld de,zr_tone0+CS_PC
-        ldi
-        ldi
-        ld de,zr_tone1+CS_PC
-        ldi
-        ldi
-        ld de,zr_tone2+CS_PC
-        ldi
-        ldi
-        ld de,zr_noise+CS_PC
-        ldi
-        ldi
-        ld de,zr_env+CS_PC
-        ldi
-        ldi
+        ld e,TONE_SIZE              ; D stays 0: every block is shorter than 256 bytes
+        ld b,3
+next_position_tone:
+        call next_position_list
+        add ix,de
+        djnz next_position_tone
+        call next_position_list     ; the noise list
+        ld e,NOISE_SIZE
+        add ix,de
+        call next_position_list     ; the envelope list
         ld (zr_row),hl
-        xor a                       ; every stream reads its list, no part yet
-        ld (zr_tone0+CS_INPART),a
-        ld (zr_tone1+CS_INPART),a
-        ld (zr_tone2+CS_INPART),a
-        ld (zr_noise+CS_INPART),a
-        ld (zr_env+CS_INPART),a
-        scf
+        ret
+
+; The list address at HL goes to the stream of block IX, which reads the list, not a part
+; (C = 0); HL moves on to the next.
+next_position_list:
+        ld a,(hl)
+        inc hl
+        ld (ix+CS_PC),a
+        ld a,(hl)
+        inc hl
+        ld (ix+CS_PC+1),a
+        ld (ix+CS_INPART),c
         ret
 
 ; ---------------------------------------------------------------------------------------
@@ -1654,10 +1649,18 @@ write_ay:
         call nz,psg_effect_registers
         xor a
         ld (zr_ay_dirty),a
-        ld bc,13*256+AY_WRITE       ; B counts the registers down for OUTI
+        ld c,AY_WRITE
         out (AY_SELECT),a
         outi
-write_ay_four:                      ; registers 1-12, four a round: B reaches 0 after 12
+        inc a
+        out (AY_SELECT),a
+        outi
+        inc a
+        out (AY_SELECT),a
+        outi
+        inc a
+        out (AY_SELECT),a
+        outi
         inc a
         out (AY_SELECT),a
         outi
@@ -1670,7 +1673,21 @@ write_ay_four:                      ; registers 1-12, four a round: B reaches 0 
         inc a
         out (AY_SELECT),a
         outi
-        jp nz,write_ay_four
+        inc a
+        out (AY_SELECT),a
+        outi
+        inc a
+        out (AY_SELECT),a
+        outi
+        inc a
+        out (AY_SELECT),a
+        outi
+        inc a
+        out (AY_SELECT),a
+        outi
+        inc a
+        out (AY_SELECT),a
+        outi
 write_ay_shape:
         ; every write restarts the envelope: only on ticks whose stream writes one (the chip
         ; keeps the low four bits, so the flag in bit 7 goes along)
