@@ -474,12 +474,12 @@ next_position_tone:
         call next_position_list     ; the noise list
         ld e,NOISE_SIZE
         add ix,de
-        call next_position_list     ; the envelope list
-        ld (zr_row),hl
-        ret
+        ; the envelope list, the row's last
+        ; fall through
 
 ; The list address at HL goes to the stream of block IX, which reads the list, not a part
-; (C = 0); HL moves on to the next.
+; (C = 0); HL moves on to the next, which is where the next row is found once the
+; envelope's list is read.
 next_position_list:
         ld a,(hl)
         inc hl
@@ -488,6 +488,7 @@ next_position_list:
         inc hl
         ld (ix+CS_PC+1),a
         ld (ix+CS_INPART),c
+        ld (zr_row),hl
         ret
 
 ; ---------------------------------------------------------------------------------------
@@ -1625,12 +1626,10 @@ zbl_stop:
 
 ; The tick: the effects, the song, then the AY writes, which follow at once.
 zbl_tick:
-        ld a,(fxs_on)
-        or a
-        call nz,scc_effect_tick
-        ld a,(fxp_on)
-        or a
-        call nz,psg_effect_tick     ; marks the AY registers for writing
+        ld a,(fxs_on)               ; most ticks play no effect: one test for both
+        ld hl,fxp_on
+        or (hl)
+        call nz,zbl_tick_effects
         ld a,(zr_song_on)
         or a
         call nz,song_tick
@@ -1702,6 +1701,16 @@ write_ay_shape:
         xor a
         ld (zr_shape),a
         ret
+
+; The effects' ticks, when one plays.
+zbl_tick_effects:
+        ld a,(fxs_on)
+        or a
+        call nz,scc_effect_tick
+        ld a,(fxp_on)
+        or a
+        ret z
+        jp psg_effect_tick          ; which marks the AY registers for writing
 
 ; The AY registers with the PSG effect on tone channel C: its period, volume and mixer bits,
 ; and the noise period and envelope once it has used them. HL = the song's registers; returns
