@@ -99,12 +99,13 @@ zr_sd       equ ZBL_RAM+6        ; song data
 zr_wd       equ ZBL_RAM+8        ; waveform block
 zr_samples  equ ZBL_RAM+10       ; sample table
 zr_state    equ ZBL_RAM+12
-zr_song_on  equ zr_state
-zr_row      equ zr_state+1       ; next row of the position table
-zr_phase    equ zr_state+3       ; this tick's entry in tick_phases: 59 at the first
+fxp_on      equ zr_state         ; a PSG effect plays; the song's flag follows it, so that
+zr_song_on  equ fxp_on+1         ; zbl_tick reads both at once (the song's is 0 or 1)
+zr_row      equ zr_state+2       ; next row of the position table
+zr_phase    equ zr_state+4       ; this tick's entry in tick_phases: 59 at the first
 zr_left     equ zr_phase+1       ; ticks left in the position: the low byte, then the number
                                  ; of times it still runs down to 0 (song_tick follows it)
-zr_shape    equ zr_state+6       ; bit 7: register 13 is written this tick, with bits 0-3
+zr_shape    equ zr_state+7       ; bit 7: register 13 is written this tick, with bits 0-3
 zr_ay_dirty equ zr_state+8       ; the AY registers changed this tick
 zr_samples_on equ zr_state+9     ; a bit for each SCC channel that plays a sample
 zr_ay       equ zr_state+10      ; the song's AY registers 0-13
@@ -117,8 +118,7 @@ fxs_per     equ zr_fxs+3
 fxs_vol     equ zr_fxs+5
 fxs_src     equ zr_fxs+6
 fxs_dirty   equ zr_fxs+8
-zr_fxp      equ zr_state+50      ; PSG effect
-fxp_on      equ zr_fxp
+zr_fxp      equ zr_state+50      ; PSG effect (its flag, fxp_on, lies at zr_state)
 fxp_ptr     equ zr_fxp+1
 fxp_marker  equ zr_fxp+3
 fxp_r4      equ zr_fxp+4
@@ -1627,12 +1627,11 @@ zbl_stop:
 ; The tick: the effects, the song, then the AY writes, which follow at once.
 zbl_tick:
         ld a,(fxs_on)               ; most ticks play no effect: one test for both
-        ld hl,fxp_on
-        or (hl)
-        call nz,zbl_tick_effects
-        ld a,(zr_song_on)
-        or a
-        call nz,song_tick
+        ld hl,(fxp_on)              ; L = fxp_on, H = zr_song_on
+        or l
+        call nz,zbl_tick_effects    ; which gives HL back
+        dec h
+        call z,song_tick
         ; fall through to the AY writes
 
 ; Registers 0-12 when one of them changed (a playing PSG effect marks them on each of its
@@ -1709,8 +1708,9 @@ zbl_tick_effects:
         call nz,scc_effect_tick
         ld a,(fxp_on)
         or a
-        ret z
-        jp psg_effect_tick          ; which marks the AY registers for writing
+        call nz,psg_effect_tick     ; which marks the AY registers for writing
+        ld hl,(fxp_on)
+        ret
 
 ; The AY registers with the PSG effect on tone channel C: its period, volume and mixer bits,
 ; and the noise period and envelope once it has used them. HL = the song's registers; returns
