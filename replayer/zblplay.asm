@@ -329,7 +329,7 @@ song_tick_phase:
         jp nz,song_tick_in_position
         inc hl
         dec (hl)
-        jp nz,song_tick_in_position
+        jr nz,song_tick_in_position ; once in 256 ticks
         ; The position's last tick: the next position is set up when the tick's streams are
         ; done with their lists, so its first tick, where every stream reads codes, does not
         ; pay for it too. song_tick's return goes there, and its return to zbl_tick.
@@ -1451,7 +1451,6 @@ end_scc_effect:
 ; (bit 0), tone period (bits 1-2: 1 low byte, 3 both, 2 unchanged), noise period (bits 3-4:
 ; 3 new, 1 unchanged), envelope period (bits 5-6: 1 low byte, 3 both) and shape (bit 7).
 psg_effect_tick:
-        ld (zr_ay_dirty),a          ; A = fxp_on, not 0: the merged registers go out
         ld hl,(fxp_ptr)
         ld a,(hl)
         inc hl
@@ -1624,27 +1623,71 @@ zbl_stop:
         call reset_state
         jr write_ay
 
+; The tick with an effect playing: the effects, the song, and while a PSG effect plays (it
+; may have ended in this tick) the AY registers 0-12 with its own over the song's, written
+; on every tick.
+zbl_tick_effects:
+        ld a,(fxs_on)
+        or a
+        call nz,scc_effect_tick
+        ld a,(fxp_on)
+        or a
+        call nz,psg_effect_tick
+        ld a,(zr_song_on)
+        or a
+        call nz,song_tick
+        ld a,(fxp_on)
+        or a
+        jr z,write_ay
+        ; The song's registers with the effect on tone channel C: its period, volume and
+        ; mixer bits, and the noise period and envelope once it has used them. The chip keeps
+        ; only the bits each register has, so the effect's bytes go as they are.
+        ld hl,zr_ay
+        ld de,zr_ayout
+        ld bc,13
+        ldir
+        ld hl,(fxp_r4)
+        ld (zr_ayout+4),hl
+        ld a,(fxp_ownn)
+        or a
+        jr z,psg_effect_mixer
+        ld a,(fxp_r6)
+        ld (zr_ayout+6),a
+psg_effect_mixer:
+        ld a,(zr_ay+7)
+        or 24h
+        ld hl,fxp_mix
+        xor (hl)
+        ld (zr_ayout+7),a
+        ld a,(fxp_r10)
+        ld (zr_ayout+10),a
+        ld a,(fxp_owne)
+        or a
+        jr z,psg_effect_registers_done
+        ld hl,(fxp_r11)
+        ld (zr_ayout+11),hl
+psg_effect_registers_done:
+        ld hl,zr_ayout
+        jr write_ay_registers
+
 ; The tick: the effects, the song, then the AY writes, which follow at once.
 zbl_tick:
         ld a,(fxs_on)               ; most ticks play no effect: one test for both
         ld hl,(fxp_on)              ; L = fxp_on, H = zr_song_on
         or l
-        call nz,zbl_tick_effects    ; which gives HL back
+        jr nz,zbl_tick_effects
         dec h
         call z,song_tick
         ; fall through to the AY writes
 
-; Registers 0-12 when one of them changed (a playing PSG effect marks them on each of its
-; ticks), then register 13 when a stream writes a shape. A tick that changes nothing costs
-; the two tests.
+; Registers 0-12 of the song when one of them changed, then register 13 when a stream writes
+; a shape. A tick that changes nothing costs the two tests.
 write_ay:
         ld a,(zr_ay_dirty)
         or a
         jr z,write_ay_shape
         ld hl,zr_ay
-        ld a,(fxp_on)
-        or a
-        call nz,psg_effect_registers
+write_ay_registers:
         xor a
         ld (zr_ay_dirty),a
         ld c,AY_WRITE
@@ -1701,48 +1744,6 @@ write_ay_shape:
         ld (zr_shape),a
         ret
 
-; The effects' ticks, when one plays.
-zbl_tick_effects:
-        ld a,(fxs_on)
-        or a
-        call nz,scc_effect_tick
-        ld a,(fxp_on)
-        or a
-        call nz,psg_effect_tick     ; which marks the AY registers for writing
-        ld hl,(fxp_on)
-        ret
-
-; The AY registers with the PSG effect on tone channel C: its period, volume and mixer bits,
-; and the noise period and envelope once it has used them. HL = the song's registers; returns
-; HL = the registers to write. The chip keeps only the bits each register has, so the
-; effect's bytes go as they are.
-psg_effect_registers:
-        ld de,zr_ayout
-        ld bc,13
-        ldir
-        ld hl,(fxp_r4)
-        ld (zr_ayout+4),hl
-        ld a,(fxp_ownn)
-        or a
-        jr z,psg_effect_mixer
-        ld a,(fxp_r6)
-        ld (zr_ayout+6),a
-psg_effect_mixer:
-        ld a,(zr_ay+7)
-        or 24h
-        ld hl,fxp_mix
-        xor (hl)
-        ld (zr_ayout+7),a
-        ld a,(fxp_r10)
-        ld (zr_ayout+10),a
-        ld a,(fxp_owne)
-        or a
-        jr z,psg_effect_registers_done
-        ld hl,(fxp_r11)
-        ld (zr_ayout+11),hl
-psg_effect_registers_done:
-        ld hl,zr_ayout
-        ret
 
 ; ---------------------------------------------------------------------------------------
 ; Tables
