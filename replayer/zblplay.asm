@@ -1642,6 +1642,7 @@ zbl_tick_effects:
         ; The song's registers with the effect on tone channel C: its period, volume and
         ; mixer bits, and the noise period and envelope once it has used them. The chip keeps
         ; only the bits each register has, so the effect's bytes go as they are.
+psg_effect_registers:
         ld hl,zr_ay
         ld de,zr_ayout
         ld bc,13
@@ -1650,10 +1651,10 @@ zbl_tick_effects:
         ld (zr_ayout+4),hl
         ld a,(fxp_ownn)
         or a
-        jr z,psg_effect_mixer
+        jr z,psg_effect_registers_mixer
         ld a,(fxp_r6)
         ld (zr_ayout+6),a
-psg_effect_mixer:
+psg_effect_registers_mixer:
         ld a,(zr_ay+7)
         or 24h
         ld hl,fxp_mix
@@ -1743,7 +1744,6 @@ write_ay_shape:
         xor a
         ld (zr_shape),a
         ret
-
 
 ; ---------------------------------------------------------------------------------------
 ; Tables
