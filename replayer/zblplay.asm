@@ -1682,11 +1682,13 @@ zbl_tick:
         ; fall through to the AY writes
 
 ; Registers 0-12 of the song when one of them changed, then register 13 when a stream writes
-; a shape. A tick that changes nothing costs the two tests.
+; a shape. A shape comes only with a mark of changed registers (the envelope's codes mark
+; them before they read on, the end of a PSG effect marks them), so a tick without the mark
+; writes nothing at all and costs one test.
 write_ay:
         ld a,(zr_ay_dirty)
         or a
-        jr z,write_ay_shape
+        ret z
         ld hl,zr_ay
 write_ay_registers:
         xor a
