@@ -479,16 +479,27 @@ next_position_tone:
 
 ; The list address at HL goes to the stream of block IX, which reads the list, not a part
 ; (C = 0); HL moves on to the next, which is where the next row is found once the
-; envelope's list is read.
+; envelope's list is read. References and part ends take no time, so the ones a list starts
+; with are followed now, when the old position's last tick is done: the new position's first
+; tick, the busiest, finds a code where each stream begins. Keeps BC, DE.
 next_position_list:
-        ld a,(hl)
+        push de
+        push bc
+        ld e,(hl)
         inc hl
-        ld (ix+CS_PC),a
-        ld a,(hl)
+        ld d,(hl)
         inc hl
-        ld (ix+CS_PC+1),a
+        push hl
         ld (ix+CS_INPART),c
+        ex de,hl
+        call next_code_hl           ; HL just after the first byte of the list's first code
+        dec hl
+        ld (ix+CS_PC),l
+        ld (ix+CS_PC+1),h
+        pop hl
         ld (zr_row),hl
+        pop bc
+        pop de
         ret
 
 ; ---------------------------------------------------------------------------------------
@@ -1693,9 +1704,10 @@ write_ay:
 write_ay_registers:
         xor a
         ld (zr_ay_dirty),a
-        ld c,AY_WRITE
+        ld bc,13*256+AY_WRITE       ; B counts the registers down for OUTI
         out (AY_SELECT),a
         outi
+write_ay_six:                       ; registers 1-12, six a round: B reaches 0 after 12
         inc a
         out (AY_SELECT),a
         outi
@@ -1714,24 +1726,7 @@ write_ay_registers:
         inc a
         out (AY_SELECT),a
         outi
-        inc a
-        out (AY_SELECT),a
-        outi
-        inc a
-        out (AY_SELECT),a
-        outi
-        inc a
-        out (AY_SELECT),a
-        outi
-        inc a
-        out (AY_SELECT),a
-        outi
-        inc a
-        out (AY_SELECT),a
-        outi
-        inc a
-        out (AY_SELECT),a
-        outi
+        jp nz,write_ay_six
 write_ay_shape:
         ; every write restarts the envelope: only on ticks whose stream writes one (the chip
         ; keeps the low four bits, so the flag in bit 7 goes along)
