@@ -1726,7 +1726,7 @@ write_ay_six:                       ; registers 1-12, six a round: B reaches 0 a
         inc a
         out (AY_SELECT),a
         outi
-        jp nz,write_ay_six
+        jr nz,write_ay_six
 write_ay_shape:
         ; every write restarts the envelope: only on ticks whose stream writes one (the chip
         ; keeps the low four bits, so the flag in bit 7 goes along)
