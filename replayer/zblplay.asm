@@ -288,17 +288,12 @@ reset_tone:
         cp 8
         jr nz,reset_tone
         ld (ix+NOISE_SIZE+CH_OPV),1 ; the envelope, after the noise channel
-        ld (ix+CH_REST),1           ; the noise and envelope streams start as the others
-        ld (ix+NOISE_SIZE+CH_REST),1
         pop hl
         ret
 
 ; Sets channel IX's register addresses to HL (period) and DE (volume), writes 0 to them, and
-; moves HL and DE on to the next channel's; the channel's rest runs out at the song's first
-; tick, so every stream reads codes then (after that, a position's codes fill it exactly, and
-; each rest runs out at the next position's first tick by itself). Keeps A, BC.
+; moves HL and DE on to the next channel's. Keeps A, BC.
 reset_registers:
-        ld (ix+CH_REST),1
         ld (ix+IMG_P),l
         ld (ix+IMG_P+1),h
         ld (ix+IMG_V),e
@@ -448,8 +443,7 @@ next_position_row:
         ld e,a
         ld (zr_left),de
         ; The channels' blocks lie one after the other in the order of the row's lists: IX
-        ; walks them, every field reached by its name. The rests are not set: they run out
-        ; by themselves at the new position's first tick (see reset_registers).
+        ; walks them, every field reached by its name.
         ld ix,zr_scc0
         ld de,SCC_SIZE
         ld bc,5*256+0               ; C = 0 for the fields that start at 0
@@ -490,6 +484,7 @@ next_position_list:
         ld d,(hl)
         inc hl
         push hl
+        ld (ix+CH_REST),1           ; its codes are read in the position's first tick
         ld (ix+CS_INPART),c
         ex de,hl
         call next_code_hl           ; HL just after the first byte of the list's first code
@@ -1632,7 +1627,7 @@ skip_psg_skip:
 
 zbl_stop:
         call reset_state
-        jr write_ay
+        ; fall through: with the song and both effects stopped, only the AY write is left
 
 ; The tick with an effect playing: the effects, the song, and while a PSG effect plays (it
 ; may have ended in this tick) the AY registers 0-12 with its own over the song's, written
@@ -1704,10 +1699,24 @@ write_ay:
 write_ay_registers:
         xor a
         ld (zr_ay_dirty),a
-        ld bc,13*256+AY_WRITE       ; B counts the registers down for OUTI
+        ld c,AY_WRITE
         out (AY_SELECT),a
         outi
-write_ay_six:                       ; registers 1-12, six a round: B reaches 0 after 12
+        inc a
+        out (AY_SELECT),a
+        outi
+        inc a
+        out (AY_SELECT),a
+        outi
+        inc a
+        out (AY_SELECT),a
+        outi
+        inc a
+        out (AY_SELECT),a
+        outi
+        inc a
+        out (AY_SELECT),a
+        outi
         inc a
         out (AY_SELECT),a
         outi
@@ -1726,7 +1735,9 @@ write_ay_six:                       ; registers 1-12, six a round: B reaches 0 a
         inc a
         out (AY_SELECT),a
         outi
-        jr nz,write_ay_six
+        inc a
+        out (AY_SELECT),a
+        outi
 write_ay_shape:
         ; every write restarts the envelope: only on ticks whose stream writes one (the chip
         ; keeps the low four bits, so the flag in bit 7 goes along)
