@@ -103,11 +103,13 @@ zr_sd       equ ZBL_RAM+6        ; song data
 zr_wd       equ ZBL_RAM+8        ; waveform block
 zr_samples  equ ZBL_RAM+10       ; sample table
 zr_state    equ ZBL_RAM+12
-zr_song_on  equ zr_state
-zr_row      equ zr_state+1       ; next row of the position table
-zr_left     equ zr_state+3       ; ticks left in the position
-zr_phase    equ zr_state+5       ; this tick's entry in tick_phases: 59 at the first
-zr_shape    equ zr_state+6       ; bit 7: register 13 is written this tick, with bits 0-3
+fxp_on      equ zr_state         ; a PSG effect plays; the song's flag follows it, so that
+zr_song_on  equ fxp_on+1         ; zbl_tick reads both at once (the song's is 0 or 1)
+zr_row      equ zr_state+2       ; next row of the position table
+zr_phase    equ zr_state+4       ; this tick's entry in tick_phases: 59 at the first
+zr_left     equ zr_phase+1       ; ticks left in the position: the low byte, then the number
+                                 ; of times it still runs down to 0 (song_tick follows it)
+zr_shape    equ zr_state+7       ; bit 7: register 13 is written this tick, with bits 0-3
 zr_ay_dirty equ zr_state+8       ; the AY registers changed this tick
 zr_samples_on equ zr_state+9     ; a bit for each SCC channel that plays a sample
 zr_ay       equ zr_state+10      ; the song's AY registers 0-13
@@ -119,8 +121,7 @@ fxs_marker  equ zr_fxs+2
 fxs_per     equ zr_fxs+3
 fxs_vol     equ zr_fxs+5
 fxs_dirty   equ zr_fxs+6         ; the start's waveform is still to be written
-zr_fxp      equ zr_state+50      ; PSG effect
-fxp_on      equ zr_fxp
+zr_fxp      equ zr_state+50      ; PSG effect (its flag, fxp_on, lies at zr_state)
 fxp_ptr     equ zr_fxp+1
 fxp_marker  equ zr_fxp+3
 fxp_r4      equ zr_fxp+4
@@ -168,7 +169,7 @@ zbl_init:
         ld (zr_row),hl
         ld a,1
         ld (zr_song_on),a
-        ret
+        jp next_position            ; the first position, ready for the first tick
 
 zbl_sfx_init:
         ld (zr_bank),hl
@@ -318,16 +319,20 @@ song_tick:
         jp p,song_tick_phase
         ld (hl),59
 song_tick_phase:
-        ld hl,(zr_left)
-        ld a,h
-        or l
-        jr nz,song_tick_in_position
-        call next_position
-        ret nc
-        ld hl,(zr_left)
+        ; the position's ticks: the low byte counts down to 0 on its own, and only then the
+        ; high byte, which holds the rounds of 256 that are left (see next_position_row)
+        inc hl                      ; zr_left, just after zr_phase
+        dec (hl)
+        jp nz,song_tick_in_position
+        inc hl
+        dec (hl)
+        jr nz,song_tick_in_position ; once in 256 ticks
+        ; The position's last tick: the next position is set up when the tick's streams are
+        ; done with their lists, so its first tick, where every stream reads codes, does not
+        ; pay for it too. song_tick's return goes there, and its return to zbl_tick.
+        ld hl,next_position
+        push hl
 song_tick_in_position:
-        dec hl
-        ld (zr_left),hl
 
         ; SCC channels: the codes, then the wave list, each when no rest covers the tick
 song_tick_scc0:
@@ -434,10 +439,14 @@ song_tick_sample_held:
         jr nz,song_tick_sample_next
         ret
 
-; Reads the next row of the position table, following the loop at its end. Carry clear: the
-; table has no row to play, the song stops.
+; Reads the next row of the position table, following the loop at its end, and starts every
+; stream on its new list; with no row to play the song stops. It runs when the last tick of
+; a position is done with the old lists (and at zbl_init), not in the new position's first
+; tick, which is the busiest of all.
 next_position:
         ld hl,(zr_row)
+        ld b,2                      ; a row, or the end row and then the row it loops to
+next_position_read:
         ld e,(hl)
         inc hl
         ld d,(hl)
@@ -445,83 +454,78 @@ next_position:
         ld a,d
         or e
         jr nz,next_position_row
-        ld e,(hl)
+        ld a,(hl)                   ; the end row: the loop address follows its 0
         inc hl
-        ld d,(hl)
-        ex de,hl
-        ld e,(hl)
-        inc hl
-        ld d,(hl)
-        inc hl
-        ld a,d
-        or e
-        jr nz,next_position_row
+        ld h,(hl)
+        ld l,a
+        djnz next_position_read
+        xor a                       ; a length of 0 there too: no positions, the song ends
         ld (zr_song_on),a
         ret
 next_position_row:
+        ; the low byte counts the first round, the high byte the rounds that are left:
+        ; the high byte of length - 1, plus 1
+        ld a,e
+        dec de
+        inc d
+        ld e,a
         ld (zr_left),de
-        ; The blocks lie one after the other in the order of the row's words, so DE walks
-        ; them as HL walks the row. B counts the channels; C only takes the count the LDIs
-        ; make (two or four a channel, never down to 0).
-        ld de,zr_scc0
-        ld bc,5*256+0FFh
+        ; The channels' blocks lie one after the other in the order of the row's lists: IX
+        ; walks them, every field reached by its name.
+        ld ix,zr_scc0
+        ld de,SCC_SIZE
+        ld bc,5*256+0               ; C = 0 for the fields that start at 0
 next_position_scc:
-        ld a,1
-        ld (de),a                   ; CH_REST: the codes are read in the position's first tick
-        inc de
-        inc de
-        ldi
-        ldi                         ; CS_PC: the pattern list
-        inc de
-        inc de
-        xor a
-        ld (de),a                   ; CS_INPART: reading the list
-        ld a,e
-        add a,WL_PC-CS_INPART
-        ld e,a
-        adc a,d
-        sub e
-        ld d,a
-        ldi
-        ldi                         ; WL_PC: the wave list
-        ld a,1
-        ld (de),a                   ; WL_REST: it is read in the first tick too
-        inc de
-        xor a
-        ld (de),a                   ; WL_STEPB: no step byte of this list yet
-        ld a,e
-        add a,SCC_SIZE-WL_STEPB
-        ld e,a
-        adc a,d
-        sub e
-        ld d,a
+        call next_position_list     ; the pattern list, then the wave list
+        ld a,(hl)
+        inc hl
+        ld (ix+WL_PC),a
+        ld a,(hl)
+        inc hl
+        ld (ix+WL_PC+1),a
+        ld (ix+WL_STEPB),c          ; no step byte of this wave list yet
+        ld (ix+WL_REST),1           ; it is read in the first tick too
+        add ix,de
         djnz next_position_scc
-        ld b,5                      ; the three tone lists, the noise list, the envelope list
-next_position_psg:
-        ld a,1
-        ld (de),a                   ; CH_REST
-        inc de
-        inc de
-        ldi
-        ldi                         ; CS_PC
-        inc de
-        inc de
-        xor a
-        ld (de),a                   ; CS_INPART
-        ld a,b
-        cp 2                        ; the noise channel's fields are fewer
-        ld a,TONE_SIZE-CS_INPART
-        jr nz,next_position_list
-        ld a,NOISE_SIZE-CS_INPART
+        ld e,TONE_SIZE              ; D stays 0: every block is shorter than 256 bytes
+        ld b,3
+next_position_tone:
+        call next_position_list
+        add ix,de
+        djnz next_position_tone
+        call next_position_list     ; the noise list
+        ld e,NOISE_SIZE
+        add ix,de
+        ; the envelope list, the row's last
+        ; fall through
+
+; The list address at HL goes to the stream of block IX, which reads the list, not a part
+; (C = 0); HL moves on to the next, which is where the next row is found once the
+; envelope's list is read. References and part ends take no time, so the ones a list starts
+; with are followed now, when the old position's last tick is done: the new position's first
+; tick, the busiest, finds a code where each stream begins. Keeps BC, DE.
 next_position_list:
-        add a,e
-        ld e,a
-        adc a,d
-        sub e
-        ld d,a
-        djnz next_position_psg
+        push de
+        push bc
+        ld e,(hl)
+        inc hl
+        ld d,(hl)
+        inc hl
+        push hl
+        ld (ix+CH_REST),1           ; its codes are read in the position's first tick
+        ld (ix+CS_INPART),c
+        push ix
+        pop hl
+        inc hl
+        inc hl
+        inc hl                      ; CS_PC+1, where the follower finds the block
+        call next_code              ; DE at the list's first code
+        ld (ix+CS_PC),e
+        ld (ix+CS_PC+1),d
+        pop hl
         ld (zr_row),hl
-        scf
+        pop bc
+        pop de
         ret
 
 ; ---------------------------------------------------------------------------------------
@@ -1809,10 +1813,12 @@ skip_psg_skip:
 
 zbl_stop:
         call reset_state
-        jr write_ay
+        ; fall through: with the song and both effects stopped, only the AY write is left
 
-; The tick: the effects, the song, then the AY writes, which follow at once.
-zbl_tick:
+; The tick with an effect playing: the effects, the song, and while a PSG effect plays (it
+; may have ended in this tick) the AY registers 0-12 with its own over the song's, written
+; on every tick.
+zbl_tick_effects:
         ld a,(fxs_on)
         or a
         call nz,scc_effect_tick
@@ -1822,21 +1828,60 @@ zbl_tick:
         ld a,(zr_song_on)
         or a
         call nz,song_tick
-        ; fall through to the AY writes
-
-; Registers 0-12 when one of them changed (or an effect plays over them), then register 13
-; when a stream writes a shape.
-write_ay:
-        ld hl,zr_ay
         ld a,(fxp_on)
         or a
-        jr z,write_ay_song
-        call psg_effect_registers
+        jr z,write_ay
+        ; The song's registers with the effect on tone channel C: its period, volume and
+        ; mixer bits, and the noise period and envelope once it has used them. The chip keeps
+        ; only the bits each register has, so the effect's bytes go as they are.
+psg_effect_registers:
+        ld hl,zr_ay
+        ld de,zr_ayout
+        ld bc,13
+        ldir
+        ld hl,(fxp_r4)
+        ld (zr_ayout+4),hl
+        ld a,(fxp_ownn)
+        or a
+        jr z,psg_effect_registers_mixer
+        ld a,(fxp_r6)
+        ld (zr_ayout+6),a
+psg_effect_registers_mixer:
+        ld a,(zr_ay+7)
+        or 24h
+        ld hl,fxp_mix
+        xor (hl)
+        ld (zr_ayout+7),a
+        ld a,(fxp_r10)
+        ld (zr_ayout+10),a
+        ld a,(fxp_owne)
+        or a
+        jr z,psg_effect_registers_done
+        ld hl,(fxp_r11)
+        ld (zr_ayout+11),hl
+psg_effect_registers_done:
+        ld hl,zr_ayout
         jr write_ay_registers
-write_ay_song:
+
+; The tick: the effects, the song, then the AY writes, which follow at once.
+zbl_tick:
+        ld a,(fxs_on)               ; most ticks play no effect: one test for both
+        ld hl,(fxp_on)              ; L = fxp_on, H = zr_song_on
+        or l
+        jr nz,zbl_tick_effects
+        dec h
+        call z,song_tick
+        ; fall through to the AY writes
+
+; Registers 0-12 of the song when one of them changed, then register 13 when a stream writes
+; a shape. A shape comes only with a mark of changed registers (the envelope's codes mark
+; them before they read on, the end of a PSG effect marks them), so a tick without the mark
+; writes nothing at all and costs one test.
+write_ay:
         ld a,(zr_ay_dirty)
         or a
-        jr z,write_ay_shape
+        ret z
+        ld hl,zr_ay
 write_ay_registers:
         xor a
         ld (zr_ay_dirty),a
@@ -1880,53 +1925,18 @@ write_ay_registers:
         out (AY_SELECT),a
         outi
 write_ay_shape:
-        ; every write restarts the envelope: only on ticks whose stream writes one
+        ; every write restarts the envelope: only on ticks whose stream writes one (the chip
+        ; keeps the low four bits, so the flag in bit 7 goes along)
         ld a,(zr_shape)
         or a
         ret p
-        and 0Fh
         ld b,a
-        xor a
-        ld (zr_shape),a
         ld a,13
         out (AY_SELECT),a
         ld a,b
         out (AY_WRITE),a
-        ret
-
-; The AY registers with the PSG effect on tone channel C: its period, volume and mixer bits,
-; and the noise period and envelope once it has used them. Returns HL = the registers.
-psg_effect_registers:
-        ld de,zr_ayout
-        ld bc,14
-        ldir
-        ld hl,(fxp_r4)
-        ld a,h
-        and 0Fh
-        ld h,a
-        ld (zr_ayout+4),hl
-        ld a,(fxp_ownn)
-        or a
-        jr z,psg_effect_mixer
-        ld a,(fxp_r6)
-        and 1Fh
-        ld (zr_ayout+6),a
-psg_effect_mixer:
-        ld a,(zr_ay+7)
-        or 24h
-        ld hl,fxp_mix
-        xor (hl)
-        ld (zr_ayout+7),a
-        ld a,(fxp_r10)
-        and 1Fh
-        ld (zr_ayout+10),a
-        ld a,(fxp_owne)
-        or a
-        jr z,psg_effect_registers_done
-        ld hl,(fxp_r11)
-        ld (zr_ayout+11),hl
-psg_effect_registers_done:
-        ld hl,zr_ayout
+        xor a
+        ld (zr_shape),a
         ret
 
 ; ---------------------------------------------------------------------------------------

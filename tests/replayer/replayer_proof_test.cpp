@@ -106,6 +106,37 @@ TEST(ReplayerProof, BenchmarkSongsShortened) {
   EXPECT_EQ(tally.skipped, 0);
 }
 
+// Positions whose lengths sit at the edges of the routine's tick counter: a low byte that
+// starts at 0 (256, 512 and 1024 ticks), one tick past or short of a round of 256, and
+// positions of a single tick, one after another and around a long one.
+TEST(ReplayerProof, PositionLengthsAtTheCounterEdges) {
+  struct Case {
+    uint8_t speed;
+    std::vector<uint32_t> rows;  // a pattern of this many rows for each position in turn
+  };
+  const std::vector<Case> cases = {{0x44, {64, 1, 65, 128, 63}},  // 256, 4, 260, 512, 252
+                                   {0x88, {128, 2}},              // 1024, 16
+                                   {0x11, {1, 1, 255, 1}}};       // 1, 1, 255, 1
+  const KitDescription kit = first_light_kit();
+  Tally tally;
+  for (const Case& c : cases) {
+    SongDescription song = busy_song(int(c.rows.size()));
+    song.speed = c.speed;
+    for (std::size_t p = 0; p < c.rows.size(); ++p) {
+      Pattern& pattern = song.pattern(int(p));
+      pattern.row_count = c.rows[p];
+      for (auto& [channel, track] : pattern.tracks) {
+        std::erase_if(track, [&](const Event& e) { return uint32_t(e.row) >= c.rows[p]; });
+      }
+      song.positions[p] = uint8_t(p);
+    }
+    Converted converted;
+    ASSERT_TRUE(convert(song, &kit, {"edges.sng", "edges.smp"}, converted));
+    EXPECT_TRUE(replays(converted, tally)) << "speed " << int(c.speed);
+  }
+  EXPECT_EQ(tally.skipped, 0);
+}
+
 void run_random_songs(RandomSongMode mode, uint32_t first_seed, int count) {
   Tally tally;
   for (int i = 0; i < count; ++i) {
