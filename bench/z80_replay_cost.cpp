@@ -49,6 +49,24 @@ std::string part_of(const std::string& label) {
   return "other";
 }
 
+// Where the time goes, as T-states a tick: the routine's labels summed by their part, and
+// with ZBL_LABELS=PART each label of that part.
+void print_split(const char* heading, const CodeProfile& profile, uint64_t ticks) {
+  std::map<std::string, uint64_t> parts;
+  for (const auto& [label, tstates] : profile_by_label(profile)) parts[part_of(label)] += tstates;
+  std::printf("%s", heading);
+  for (const auto& [part, tstates] : parts) {
+    std::printf(" %s %.0f", part.c_str(), double(tstates) / double(ticks));
+  }
+  std::printf("\n");
+  if (std::getenv("ZBL_LABELS")) {
+    for (const auto& [label, tstates] : profile_by_label(profile)) {
+      if (part_of(label) == std::getenv("ZBL_LABELS"))
+        std::printf("      %s %.0f\n", label.c_str(), double(tstates) / double(ticks));
+    }
+  }
+}
+
 void song(const std::string& name, const SongDescription& description, const KitDescription* kit,
           const std::vector<std::string>& args) {
   Converted c;
@@ -56,28 +74,16 @@ void song(const std::string& name, const SongDescription& description, const Kit
     std::printf("%-34s does not convert\n", name.c_str());
     return;
   }
-  CodeProfile profile;
-  const ReplayProof proof =
-      replay_song(c.outcome.image, c.samples, song_chip_frames(c.outcome.song), &profile);
+  CodeProfile profile, worst_tick;
+  const ReplayProof proof = replay_song(c.outcome.image, c.samples,
+                                        song_chip_frames(c.outcome.song), &profile, &worst_tick);
   if (proof.verdict != ReplayVerdict::matches) {
     std::printf("%-34s %s\n", name.c_str(), proof.message.c_str());
   }
   print(name, proof.cost);
   print("  its loop once more", proof.loop_cost);
-  // Where the time goes, as T-states a tick: the routine's labels summed by their part.
-  std::map<std::string, uint64_t> parts;
-  for (const auto& [label, tstates] : profile_by_label(profile)) parts[part_of(label)] += tstates;
-  std::printf("   ");
-  for (const auto& [part, tstates] : parts) {
-    std::printf(" %s %.0f", part.c_str(), double(tstates) / double(proof.cost.ticks));
-  }
-  std::printf("\n");
-  if (std::getenv("ZBL_LABELS")) {
-    for (const auto& [label, tstates] : profile_by_label(profile)) {
-      if (part_of(label) == std::getenv("ZBL_LABELS"))
-        std::printf("      %s %.0f\n", label.c_str(), double(tstates) / double(proof.cost.ticks));
-    }
-  }
+  print_split("   ", profile, proof.cost.ticks);
+  print_split("    its worst tick:", worst_tick, 1);
 }
 
 // The round trip's random songs: their ticks together, and the song with the worst tick, so
@@ -85,18 +91,24 @@ void song(const std::string& name, const SongDescription& description, const Kit
 void random_songs(int count) {
   TickCost all;
   uint32_t worst_seed = 0;
+  CodeProfile worst_of_all;
   for (uint32_t seed = 1; seed <= uint32_t(count); ++seed) {
     const RandomSong r = random_song(seed, RandomSongMode::song);
     Converted c;
     if (!convert(r.song, r.kit.samples.empty() ? nullptr : &r.kit, r.args, c)) continue;
-    const ReplayProof proof =
-        replay_song(c.outcome.image, c.samples, song_chip_frames(c.outcome.song));
+    CodeProfile worst_tick;
+    const ReplayProof proof = replay_song(c.outcome.image, c.samples,
+                                          song_chip_frames(c.outcome.song), nullptr, &worst_tick);
     if (proof.verdict != ReplayVerdict::matches) continue;
-    if (proof.cost.worst > all.worst) worst_seed = seed;
+    if (proof.cost.worst > all.worst) {
+      worst_seed = seed;
+      worst_of_all = worst_tick;
+    }
     all.add(proof.cost);
   }
   print("random songs " + std::to_string(count) + " together", all);
-  std::printf("  the worst tick is random song %u's\n", unsigned(worst_seed));
+  std::printf("  the worst tick is random song %u's:", unsigned(worst_seed));
+  print_split("", worst_of_all, 1);
 }
 
 }  // namespace

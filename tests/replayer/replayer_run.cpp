@@ -266,24 +266,36 @@ struct EffectClaim {
 }  // namespace
 
 ReplayProof replay_song(const ModuleImage& image, const SampleFiles& samples,
-                        const ChipFrames& frames, CodeProfile* profile) {
+                        const ChipFrames& frames, CodeProfile* profile,
+                        CodeProfile* worst_tick_profile) {
   MemoryPlan plan;
   Player player;
   LoadedSong song;
   if (const auto why = load_song(image, samples, plan, player, song)) return does_not_fit(*why);
   start_song(player, song);
-  std::vector<uint64_t> by_address(profile != nullptr ? 0x10000 : 0);
-  if (profile != nullptr) player.machine.count_tstates_by_address(&by_address);
+  const bool profiled = profile != nullptr || worst_tick_profile != nullptr;
+  std::vector<uint64_t> by_address(profiled ? 0x10000 : 0);
+  if (profiled) player.machine.count_tstates_by_address(&by_address);
+  // The routine's counts before each tick, so the worst tick's own can be taken apart.
+  CodeProfile before(worst_tick_profile != nullptr ? sizeof kZblImage : 0);
   ReplayProof proof;
   for (uint32_t t = 0; t < frames.frames.size(); ++t) {
+    const uint64_t worst_so_far = proof.cost.worst;
+    for (std::size_t i = 0; i < before.size(); ++i) before[i] = by_address[player.code + i];
     if (const auto fault = tick(player, proof.cost)) return differs(t, *fault, proof.cost);
+    if (worst_tick_profile != nullptr && proof.cost.worst > worst_so_far) {
+      worst_tick_profile->assign(sizeof kZblImage, 0);
+      for (std::size_t i = 0; i < before.size(); ++i) {
+        (*worst_tick_profile)[i] = by_address[player.code + i] - before[i];
+      }
+    }
     const bool written = player.machine.take_shape_written();
     if (const auto what = compare(frames.frames[t], player.machine, written, {})) {
       return differs(t, *what, proof.cost);
     }
   }
+  if (profiled) player.machine.count_tstates_by_address(nullptr);
   if (profile != nullptr) {
-    player.machine.count_tstates_by_address(nullptr);
     profile->assign(sizeof kZblImage, 0);
     for (std::size_t i = 0; i < sizeof kZblImage; ++i) (*profile)[i] += by_address[player.code + i];
   }

@@ -44,9 +44,10 @@ using CodeProfile = std::vector<uint64_t>;
 
 // The song played from zbl_init through every frame of its one pass, then the ticks of its
 // loop once more (which must return, with nothing compared). A profile, when given, receives
-// the T-states of the compared ticks.
+// the T-states of the compared ticks; a worst-tick profile those of the costliest tick alone.
 ReplayProof replay_song(const ModuleImage& image, const SampleFiles& samples,
-                        const ChipFrames& frames, CodeProfile* profile = nullptr);
+                        const ChipFrames& frames, CodeProfile* profile = nullptr,
+                        CodeProfile* worst_tick_profile = nullptr);
 
 // A profile summed by the routine's labels (each label owns the code up to the next one),
 // largest first.
