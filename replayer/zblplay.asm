@@ -50,24 +50,27 @@
 ; channel whose rest ran out is found without arithmetic. The readers walk on from it by HL,
 ; so the fields of the commonest codes follow in the order they are walked: the repeat
 ; count, the stream, the volume register's address and the volume (CS_INPART stays 4 bytes
-; after CS_PC, CS_RET 2 after it: the reference follower walks them so).
+; after CS_PC, CS_RET 2 after it: the reference follower walks them so). The repeat form is
+; kept as what it adds, a period step and a volume step, so a repeat tick tests no fields:
+; it walks down from the step through the period's register address to the period, and on
+; down to the volume and its register's address. The remembered delta lies last, where the
+; delta code's walk starts before it comes down to the steps.
 CH_REST     equ 0          ; ticks until the next code is read (0: 256)
 CH_REP      equ 1          ; ticks of the repeat form still to come
 CS_PC       equ 2          ; next byte of the stream
 IMG_V       equ 4          ; where the channel's volume goes: SCC+ register or AY image
 CS_INPART   equ 6          ; nonzero while reading a part
-CH_VOL      equ 7
+CH_VOL      equ 7          ; the volume, masked by CH_VMASK
 CS_RET      equ 8          ; where a part returns to in the pattern list
 NOISE_SIZE  equ 10
-CH_PER      equ 10         ; period (16 bits; the SCC+ and the tones take the low 12)
+CH_PER      equ 10         ; period, 12 bits (the envelope's is zr_ay+11 itself)
 IMG_P       equ 12         ; where its period goes (the envelope's: unused)
-CH_REM      equ 14         ; remembered period delta, signed
-RF_F        equ 15         ; repeat form: period field (0, 1 subtract, 3 add the remembered)
-RF_V        equ 16         ; repeat form: volume field (envelope: shape field)
-RF_E        equ 17         ; repeat form: volume change of V = 2 (envelope: the shape of V = 3)
-CH_OPV      equ 18         ; the V field that takes an operand, less 2: 0, the envelope's 1
+CH_STEP     equ 14         ; repeat form: what it adds to the period (16 bits), 0 nothing
+CH_VSTEP    equ 16         ; repeat form: what it adds to the volume, 0 nothing (the
+                           ; envelope: not 0 writes the shape)
+CH_VMASK    equ 17         ; bits of the volume register
+CH_REM      equ 18         ; remembered period delta, signed
 ENV_SIZE    equ 19
-CH_VMASK    equ 19         ; bits of the volume register
 T_MIX       equ 20         ; tone: mixer bits it switches on (tone bit k, noise bit k+3)
 T_BIT       equ 21         ; tone: 1 << channel
 TONE_SIZE   equ 22
@@ -288,7 +291,6 @@ reset_tone:
         add a,a
         cp 8
         jr nz,reset_tone
-        ld (ix+NOISE_SIZE+CH_OPV),1 ; the envelope, after the noise channel
         pop hl
         ret
 
@@ -627,10 +629,59 @@ tone_codes_repeat:
         ld (zr_ay_dirty),a          ; the repeat count, not 0
 codes_repeat:
         dec (hl)
+codes_form:
+        ld de,CH_STEP+1-CH_REP
+        add hl,de
+        ; fall through
+
+; Applies the repeat form of the SCC or tone channel whose CH_STEP+1 HL points to and writes
+; what changes. A step of 0 changes nothing, so it writes nothing either.
+apply_form:
+        ld b,(hl)
         dec hl
-        push hl
-        pop ix
-        jp apply_form
+        ld c,(hl)                   ; CH_STEP
+        ld a,b
+        or c
+        jr z,apply_form_volume
+        dec hl
+        ld d,(hl)
+        dec hl
+        ld e,(hl)                   ; IMG_P
+        dec hl
+        dec hl                      ; CH_PER
+        ld a,(hl)
+        add a,c
+        ld (hl),a
+        ld (de),a
+        inc hl
+        inc de
+        ld a,(hl)
+        adc a,b
+        and 0Fh                     ; kept as the chips take it: 12 bits
+        ld (hl),a
+        ld (de),a
+        ld de,CH_STEP-(CH_PER+1)
+        add hl,de
+apply_form_volume:                  ; HL at CH_STEP
+        inc hl
+        inc hl
+        ld a,(hl)                   ; CH_VSTEP
+        or a
+        ret z
+        inc hl
+        ld c,(hl)                   ; CH_VMASK
+        ld de,CH_VOL-CH_VMASK
+        add hl,de
+        add a,(hl)
+        and c
+        ld (hl),a                   ; CH_VOL
+        dec hl
+        dec hl
+        ld d,(hl)
+        dec hl
+        ld e,(hl)                   ; IMG_V
+        ld (de),a
+        ret
 
 
 ; ---------------------------------------------------------------------------------------
@@ -932,152 +983,117 @@ tone_codes_no_tone:
         call codes_prefix_done
         jr tone_codes_block
 
-; A delta code of the channel whose CS_PC+1 HL points to, at DE.
+; A delta code at DE of the channel whose CS_PC+1 HL points to; A is its byte rotated right
+; three times.
 codes_delta:
-        call codes_ix
-        ; fall through
-; Delta code B (low three bits 2), stream HL: 02h n repeats the last change n ticks;
-; otherwise bits 4-5 change the period (1 subtract the remembered delta, 2 a new delta
-; operand, 3 add the remembered one), bits 6-7 the volume (1 up, 2 by an operand, 3 down;
-; the envelope: 1 the shape again, 3 a new shape operand), and bit 3 makes the change twice.
-delta_code:
-        ld a,b
-        cp 2
-        jr nz,delta_code_fields
-        ld a,(hl)
-        inc hl
-        dec a
-        ld (ix+CH_REP),a
-        jr delta_code_apply
-delta_code_fields:
-        rrca
-        rrca
-        rrca
-        rrca
-        ld c,a
-        and 3
-        cp 2
-        jr nz,delta_code_f
-        ld a,(hl)
-        inc hl
-        ld (ix+CH_REM),a
-        ld a,3
-delta_code_f:
-        ld (ix+RF_F),a
-        ld a,c
-        rrca
-        rrca
-        and 3
-        ld (ix+RF_V),a
-        sub 2
-        cp (ix+CH_OPV)
-        jr nz,delta_code_v
-        ld a,(hl)
-        inc hl
-        ld (ix+RF_E),a
-delta_code_v:
-        bit 3,b
-        jr z,delta_code_apply
-        ld (ix+CH_REP),1
-delta_code_apply:
-        ld (ix+CS_PC),l
-        ld (ix+CS_PC+1),h
-        bit 0,(ix+CH_OPV)
-        jp nz,env_form
-        ; fall through
-
-; Applies the repeat form to channel IX and writes what changed.
-apply_form:
-        ld a,(ix+RF_F)
-        or a
-        call nz,apply_period
-        ld a,(ix+RF_V)
-        or a
-        ret z
-        dec a
-        jr z,apply_form_up
-        dec a
-        jr z,apply_form_by
-        dec (ix+CH_VOL)
-        jr store_volume
-apply_form_up:
-        inc (ix+CH_VOL)
-        jr store_volume
-apply_form_by:
-        ld a,(ix+CH_VOL)
-        add a,(ix+RF_E)
-        ld (ix+CH_VOL),a
-        jr store_volume
-
-; Writes channel IX's volume to its register or the AY image. Keeps HL.
-store_volume:
-        ld e,(ix+IMG_V)
-        ld d,(ix+IMG_V+1)
-        ld a,(ix+CH_VOL)
-        and (ix+CH_VMASK)
-        ld (de),a
-        ret
-
-; Writes channel IX's period to its register or the AY image.
-store_period:
-        ld l,(ix+CH_PER)
-        ld h,(ix+CH_PER+1)
-        jr store_period_hl
-
-; The period field A of the repeat form (1 subtract, 3 add the remembered delta); the
-; period is written as store_period does. Returns the period in HL.
-apply_period:
-        ld c,a
-        ld a,(ix+CH_REM)
-        ld e,a
-        rlca
-        sbc a,a                     ; the sign, extended
-        ld d,a
-        ld l,(ix+CH_PER)
-        ld h,(ix+CH_PER+1)
-        dec c
-        jr nz,apply_period_add
-        or a
-        sbc hl,de
-        jr apply_period_store
-apply_period_add:
-        add hl,de
-apply_period_store:
-        ld (ix+CH_PER),l
-        ld (ix+CH_PER+1),h
-        bit 0,(ix+CH_OPV)
-        ret nz                      ; the envelope writes its own
-        ; fall through
-
-; Writes the period HL of channel IX to its register or the AY image. Keeps HL.
-store_period_hl:
-        ld e,(ix+IMG_P)
-        ld d,(ix+IMG_P+1)
-        ld a,l
-        ld (de),a
         inc de
-        ld a,h
-        and 0Fh
-        ld (de),a
+        call delta_code
+        jp apply_form
+
+; Delta code A (its byte rotated right three times: bit 0 the two-tick flag, bits 1-2 F,
+; bits 3-4 V, bit 6 set), DE after its byte, HL at CS_PC+1 of the channel: 02h n repeats the
+; last form n ticks; otherwise F changes the period (1 subtract the remembered delta, 2 a
+; new delta operand, 3 add the remembered one), V the volume (1 up, 2 by an operand, 3
+; down). The form is stored as the steps it adds, the stream after the operands saved, and
+; the two-tick flag becomes the repeat count. Returns HL at CH_STEP+1 and C = A.
+delta_code:
+        ld c,a
+        cp 40h                      ; 02h rotated
+        jr z,delta_code_run
+        and 6
+        cp 4
+        jr nz,delta_code_v
+        ld a,(de)                   ; F = 2: the new delta
+        inc de
+        ld b,a
+delta_code_v:
+        ld a,c
+        and 18h
+        jr z,delta_code_vstep       ; V = 0: no volume step
+        cp 10h
+        ld a,1
+        jr c,delta_code_vstep       ; V = 1: up
+        ld a,0FFh
+        jr nz,delta_code_vstep      ; V = 3: down
+        ld a,(de)                   ; V = 2: by the operand
+        inc de
+delta_code_vstep:
+        ld (hl),d
+        dec hl
+        ld (hl),e                   ; CS_PC
+        dec hl
+        ld e,a                      ; the volume step
+        ld a,c
+        and 1
+        ld (hl),a                   ; CH_REP: a two-tick code repeats once (it was 0)
+        ld a,CH_REM-CH_REP
+        add a,l
+        ld l,a
+        adc a,h
+        sub l
+        ld h,a                      ; CH_REM
+        ld a,c
+        and 6
+        jr z,delta_code_none        ; F = 0: no period step
+        cp 4
+        jr nz,delta_code_kept
+        ld (hl),b                   ; F = 2 remembers its delta and then adds it, as 3
+delta_code_kept:
+        ld a,(hl)
+        ld d,a
+        rlca
+        sbc a,a
+        ld b,a                      ; BD = the remembered delta, sign extended
+        bit 2,c
+        jr nz,delta_code_step       ; F = 2 or 3: it is the step
+        xor a                       ; F = 1: its negation (16 bits, so -128 gives +128)
+        sub d
+        ld d,a
+        sbc a,a
+        sub b
+        ld b,a
+        jr delta_code_step
+delta_code_none:
+        ld d,a
+        ld b,a
+delta_code_step:
+        dec hl
+        dec hl
+        ld (hl),e                   ; CH_VSTEP
+        dec hl
+        ld (hl),b
+        dec hl
+        ld (hl),d                   ; CH_STEP
+        inc hl
+        ret
+delta_code_run:                     ; 02h n: the form this tick and n - 1 more
+        ld a,(de)
+        inc de
+        dec a
+        ld (hl),d
+        dec hl
+        ld (hl),e                   ; CS_PC
+        dec hl
+        ld (hl),a                   ; CH_REP
+        ld de,CH_STEP+1-CH_REP
+        add hl,de
         ret
 
-; The envelope's repeat form: the period as for tones; a shape field other than 0 writes the
-; shape (3: a new one).
+; The envelope's repeat form: the period step is added to the period, registers 11-12 of
+; the song's image; a shape step other than 0 writes the shape again. The envelope is one
+; block at a fixed address, so its fields are reached by address.
 env_form:
-        ld a,(ix+RF_F)
-        or a
+        ld hl,(zr_env+CH_STEP)
+        ld a,h
+        or l
         jr z,env_form_shape
-        call apply_period
+        ld de,(zr_ay+11)
+        add hl,de
         ld (zr_ay+11),hl
 env_form_shape:
-        ld a,(ix+RF_V)
+        ld a,(zr_env+CH_VSTEP)
         or a
         ret z
-        cp 3
-        jr nz,env_form_written
-        ld a,(ix+RF_E)
-        ld (zr_ay+13),a
-env_form_written:
         ; fall through
 
 ; The song writes its shape this tick, unless a PSG effect has taken the envelope. Keeps
@@ -1156,8 +1172,6 @@ code_rest4_short:
 ; The envelope's rest ran out at HL.
 song_tick_ecodes:
         inc (hl)                    ; the next tick reads again unless a rest says more
-        push hl
-        pop ix
         inc hl
         ld a,(hl)                   ; CH_REP
         or a
@@ -1176,12 +1190,28 @@ env_codes_read:
         and 3
         jr z,code_rest4
         ld (zr_ay_dirty),a          ; not a rest: A is not 0
-        ex de,hl                    ; the rest of the codes read the stream by HL
         ld a,b
         and 7
         cp 6
-        jp nz,delta_code
+        jr z,env_codes_full
+        ld a,b
+        rrca
+        rrca
+        rrca
+        bit 4,a
+        jr z,env_codes_delta
+        res 3,a                     ; V = 3 takes its shape where the others' V = 2 its step
+env_codes_delta:
+        call delta_code
+        bit 4,c
+        jp z,env_form
+        ld a,(zr_env+CH_VSTEP)      ; the shape operand
+        ld (zr_ay+13),a
+        ld a,c
+        ld (zr_env+CH_VSTEP),a      ; not 0: the form writes the shape again
+        jp env_form
         ; full code: bit 4 a shape in bits 5-7, bit 3 a period of two bytes
+env_codes_full:
         bit 4,b
         jr z,env_codes_period
         ld a,b
@@ -1193,15 +1223,14 @@ env_codes_read:
         call song_shape
 env_codes_period:
         bit 3,b
-        jp z,save_pc_ix
-        ld e,(hl)
-        inc hl
-        ld d,(hl)
-        inc hl
-        ld (ix+CH_PER),e
-        ld (ix+CH_PER+1),d
-        ld (zr_ay+11),de
-        jp save_pc_ix
+        jp z,save_pc
+        ld a,(de)
+        inc de
+        ld (zr_ay+11),a
+        ld a,(de)
+        inc de
+        ld (zr_ay+12),a
+        jp save_pc
 
 ; ---------------------------------------------------------------------------------------
 ; Waveforms
@@ -1631,8 +1660,10 @@ end_scc_effect:
         ld (zr_scc4+IMG_P),hl
         ld hl,SCC_VOLUME+4
         ld (zr_scc4+IMG_V),hl
-        call store_period
-        call store_volume
+        ld hl,(zr_scc4+CH_PER)      ; both kept as the chip takes them
+        ld (SCC_PERIOD+8),hl
+        ld a,(zr_scc4+CH_VOL)
+        ld (SCC_VOLUME+4),a
         jp update_wave
 
 ; The PSG effect's tick: a flag byte (64 first: the marker; 16: the end), then the volume
