@@ -640,6 +640,7 @@ apply_form:
         ld b,(hl)
         dec hl
         ld c,(hl)                   ; CH_STEP
+apply_form_step:                    ; the same with the period step in BC, HL at CH_STEP
         ld a,b
         or c
         jr z,apply_form_volume
@@ -988,14 +989,15 @@ tone_codes_no_tone:
 codes_delta:
         inc de
         call delta_code
-        jp apply_form
+        jp apply_form_step
 
 ; Delta code A (its byte rotated right three times: bit 0 the two-tick flag, bits 1-2 F,
 ; bits 3-4 V, bit 6 set), DE after its byte, HL at CS_PC+1 of the channel: 02h n repeats the
 ; last form n ticks; otherwise F changes the period (1 subtract the remembered delta, 2 a
 ; new delta operand, 3 add the remembered one), V the volume (1 up, 2 by an operand, 3
 ; down). The form is stored as the steps it adds, the stream after the operands saved, and
-; the two-tick flag becomes the repeat count. Returns HL at CH_STEP+1 and C = A.
+; the two-tick flag becomes the repeat count. Returns HL at CH_STEP and BC = the period
+; step, which the caller applies at once.
 delta_code:
         ld c,a
         cp 40h                      ; 02h rotated
@@ -1039,22 +1041,24 @@ delta_code_vstep:
         jr nz,delta_code_kept
         ld (hl),b                   ; F = 2 remembers its delta and then adds it, as 3
 delta_code_kept:
-        ld a,(hl)
-        ld d,a
-        rlca
+        bit 2,c                     ; F = 2 or 3 add the delta, 1 subtracts it
+        ld c,(hl)
+        ld a,c
+        rlca                        ; its sign to the carry
+        jr nz,delta_code_add
         sbc a,a
-        ld b,a                      ; BD = the remembered delta, sign extended
-        bit 2,c
-        jr nz,delta_code_step       ; F = 2 or 3: it is the step
-        xor a                       ; F = 1: its negation (16 bits, so -128 gives +128)
-        sub d
-        ld d,a
+        ld b,a                      ; BC = the delta, sign extended
+        xor a
+        sub c
+        ld c,a
         sbc a,a
         sub b
-        ld b,a
+        ld b,a                      ; its negation, 16 bits: -128 gives +128
         jr delta_code_step
-delta_code_none:
-        ld d,a
+delta_code_none:                    ; A = 0, the carry clear
+        ld c,a
+delta_code_add:
+        sbc a,a
         ld b,a
 delta_code_step:
         dec hl
@@ -1063,8 +1067,7 @@ delta_code_step:
         dec hl
         ld (hl),b
         dec hl
-        ld (hl),d                   ; CH_STEP
-        inc hl
+        ld (hl),c                   ; CH_STEP
         ret
 delta_code_run:                     ; 02h n: the form this tick and n - 1 more
         ld a,(de)
@@ -1077,6 +1080,9 @@ delta_code_run:                     ; 02h n: the form this tick and n - 1 more
         ld (hl),a                   ; CH_REP
         ld de,CH_STEP+1-CH_REP
         add hl,de
+        ld b,(hl)
+        dec hl
+        ld c,(hl)                   ; CH_STEP
         ret
 
 ; The envelope's repeat form: the period step is added to the period, registers 11-12 of
@@ -1202,12 +1208,14 @@ env_codes_read:
         jr z,env_codes_delta
         res 3,a                     ; V = 3 takes its shape where the others' V = 2 its step
 env_codes_delta:
+        push bc
         call delta_code
-        bit 4,c
+        pop bc
+        bit 7,b
         jp z,env_form
         ld a,(zr_env+CH_VSTEP)      ; the shape operand
         ld (zr_ay+13),a
-        ld a,c
+        ld a,b
         ld (zr_env+CH_VSTEP),a      ; not 0: the form writes the shape again
         jp env_form
         ; full code: bit 4 a shape in bits 5-7, bit 3 a period of two bytes
