@@ -60,7 +60,7 @@ CH_REP      equ 1          ; ticks of the repeat form still to come
 CS_PC       equ 2          ; next byte of the stream
 IMG_V       equ 4          ; where the channel's volume goes: SCC+ register or AY image
 CS_INPART   equ 6          ; nonzero while reading a part
-CH_VOL      equ 7          ; the volume, masked by CH_VMASK
+CH_VOL      equ 7          ; the volume, as its register takes it
 CS_RET      equ 8          ; where a part returns to in the pattern list
 NOISE_SIZE  equ 10
 CH_PER      equ 10         ; period, 12 bits (the envelope's is zr_ay+11 itself)
@@ -68,9 +68,8 @@ IMG_P       equ 12         ; where its period goes (the envelope's: unused)
 CH_STEP     equ 14         ; repeat form: what it adds to the period (16 bits), 0 nothing
 CH_VSTEP    equ 16         ; repeat form: what it adds to the volume, 0 nothing (the
                            ; envelope: not 0 writes the shape)
-CH_VMASK    equ 17         ; bits of the volume register
-CH_REM      equ 18         ; remembered period delta, signed
-ENV_SIZE    equ 19
+CH_REM      equ 17         ; remembered period delta, signed
+ENV_SIZE    equ 19         ; (its last byte spare)
 T_MIX       equ 20         ; tone: mixer bits it switches on (tone bit k, noise bit k+3)
 T_BIT       equ 21         ; tone: 1 << channel
 TONE_SIZE   equ 22
@@ -259,7 +258,6 @@ reset_state:
         ld a,1
 reset_scc:
         ld (ix+SM_BIT),a
-        ld (ix+CH_VMASK),0Fh
         ld (ix+CH_CHIP),c
         push af
         call reset_registers
@@ -282,7 +280,6 @@ reset_scc:
         ld a,1
 reset_tone:
         ld (ix+T_BIT),a
-        ld (ix+CH_VMASK),1Fh
         call reset_registers
         push de
         ld de,TONE_SIZE
@@ -624,26 +621,40 @@ codes_prefix_done:
         pop hl
         ret
 
-; A repeat tick: HL = the channel's repeat count (a tone's marks the AY registers).
+; A repeat tick: HL = the channel's repeat count (a tone's marks the AY registers). The
+; volume's mask comes in D from the kind of channel, so the block holds none.
 tone_codes_repeat:
         ld (zr_ay_dirty),a          ; the repeat count, not 0
+        ld d,1Fh
+        jr codes_form
 codes_repeat:
-        dec (hl)
+        ld d,0Fh
 codes_form:
-        ld de,CH_STEP+1-CH_REP
-        add hl,de
-        ; fall through
-
-; Applies the repeat form of the SCC or tone channel whose CH_STEP+1 HL points to and writes
-; what changes. A step of 0 changes nothing, so it writes nothing either.
-apply_form:
+        dec (hl)
+        ld a,CH_VSTEP-CH_REP
+        add a,l
+        ld l,a
+        adc a,h
+        sub l
+        ld h,a
+        ld e,(hl)                   ; CH_VSTEP
+        dec hl
         ld b,(hl)
         dec hl
         ld c,(hl)                   ; CH_STEP
-apply_form_step:                    ; the same with the period step in BC, HL at CH_STEP
+        ; fall through
+
+; Applies a form to the SCC or tone channel whose CH_STEP HL points to: BC is its period
+; step, E its volume step, D the volume's mask. A step of 0 changes nothing, so it writes
+; nothing either. The period walks down from the step through its register's address.
+apply_form:
+        ld a,e
+        or a
+        jr nz,apply_form_volume
+apply_form_period:
         ld a,b
         or c
-        jr z,apply_form_volume
+        ret z
         dec hl
         ld d,(hl)
         dec hl
@@ -661,20 +672,15 @@ apply_form_step:                    ; the same with the period step in BC, HL at
         and 0Fh                     ; kept as the chips take it: 12 bits
         ld (hl),a
         ld (de),a
-        ld de,CH_STEP-(CH_PER+1)
-        add hl,de
-apply_form_volume:                  ; HL at CH_STEP
-        inc hl
-        inc hl
-        ld a,(hl)                   ; CH_VSTEP
-        or a
-        ret z
-        inc hl
-        ld c,(hl)                   ; CH_VMASK
-        ld de,CH_VOL-CH_VMASK
-        add hl,de
+        ret
+apply_form_volume:                  ; A = the volume step
+        push hl
+        push bc
+        ld bc,CH_VOL-CH_STEP
+        add hl,bc
+        pop bc
         add a,(hl)
-        and c
+        and d
         ld (hl),a                   ; CH_VOL
         dec hl
         dec hl
@@ -682,7 +688,8 @@ apply_form_volume:                  ; HL at CH_STEP
         dec hl
         ld e,(hl)                   ; IMG_V
         ld (de),a
-        ret
+        pop hl
+        jr apply_form_period
 
 
 ; ---------------------------------------------------------------------------------------
@@ -948,7 +955,7 @@ tone_codes_volume:
 tone_codes_wide:
         ld (zr_ay_dirty),a          ; bit 7 is the code's bit 1, set
         rrca
-        jr nc,codes_delta
+        jr nc,tone_codes_delta
         rrca
         jr c,tone_codes_mixer       ; bit 3: the mixer code
         and 0Fh
@@ -986,18 +993,24 @@ tone_codes_no_tone:
 
 ; A delta code at DE of the channel whose CS_PC+1 HL points to; A is its byte rotated right
 ; three times.
+tone_codes_delta:
+        inc de
+        call delta_code
+        ld d,1Fh
+        jp apply_form
 codes_delta:
         inc de
         call delta_code
-        jp apply_form_step
+        ld d,0Fh
+        jp apply_form
 
 ; Delta code A (its byte rotated right three times: bit 0 the two-tick flag, bits 1-2 F,
 ; bits 3-4 V, bit 6 set), DE after its byte, HL at CS_PC+1 of the channel: 02h n repeats the
 ; last form n ticks; otherwise F changes the period (1 subtract the remembered delta, 2 a
 ; new delta operand, 3 add the remembered one), V the volume (1 up, 2 by an operand, 3
 ; down). The form is stored as the steps it adds, the stream after the operands saved, and
-; the two-tick flag becomes the repeat count. Returns HL at CH_STEP and BC = the period
-; step, which the caller applies at once.
+; the two-tick flag becomes the repeat count. Returns HL at CH_STEP, BC = the period step
+; and E the volume step, which the caller applies at once.
 delta_code:
         ld c,a
         cp 40h                      ; 02h rotated
@@ -1024,16 +1037,13 @@ delta_code_vstep:
         dec hl
         ld (hl),e                   ; CS_PC
         dec hl
+        bit 0,c
+        jr z,delta_code_once
+        inc (hl)                    ; CH_REP, 0 while codes are read: a two-tick code's 1
+delta_code_once:
+        ld de,CH_REM-CH_REP
+        add hl,de
         ld e,a                      ; the volume step
-        ld a,c
-        and 1
-        ld (hl),a                   ; CH_REP: a two-tick code repeats once (it was 0)
-        ld a,CH_REM-CH_REP
-        add a,l
-        ld l,a
-        adc a,h
-        sub l
-        ld h,a                      ; CH_REM
         ld a,c
         and 6
         jr z,delta_code_none        ; F = 0: no period step
@@ -1062,7 +1072,6 @@ delta_code_add:
         ld b,a
 delta_code_step:
         dec hl
-        dec hl
         ld (hl),e                   ; CH_VSTEP
         dec hl
         ld (hl),b
@@ -1078,8 +1087,10 @@ delta_code_run:                     ; 02h n: the form this tick and n - 1 more
         ld (hl),e                   ; CS_PC
         dec hl
         ld (hl),a                   ; CH_REP
-        ld de,CH_STEP+1-CH_REP
+        ld de,CH_VSTEP-CH_REP
         add hl,de
+        ld e,(hl)
+        dec hl
         ld b,(hl)
         dec hl
         ld c,(hl)                   ; CH_STEP
