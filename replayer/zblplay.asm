@@ -69,7 +69,8 @@ CH_STEP     equ 14         ; repeat form: what it adds to the period (16 bits), 
 CH_VSTEP    equ 16         ; repeat form: what it adds to the volume, 0 nothing (the
                            ; envelope: not 0 writes the shape)
 CH_REM      equ 17         ; remembered period delta, signed
-ENV_SIZE    equ 19         ; (its last byte spare)
+CH_VMASK    equ 18         ; bits of the volume register (the envelope's: 0)
+ENV_SIZE    equ 19
 T_MIX       equ 20         ; tone: mixer bits it switches on (tone bit k, noise bit k+3)
 T_BIT       equ 21         ; tone: 1 << channel
 TONE_SIZE   equ 22
@@ -258,6 +259,7 @@ reset_state:
         ld a,1
 reset_scc:
         ld (ix+SM_BIT),a
+        ld (ix+CH_VMASK),0Fh
         ld (ix+CH_CHIP),c
         push af
         call reset_registers
@@ -280,6 +282,7 @@ reset_scc:
         ld a,1
 reset_tone:
         ld (ix+T_BIT),a
+        ld (ix+CH_VMASK),1Fh
         call reset_registers
         push de
         ld de,TONE_SIZE
@@ -288,6 +291,10 @@ reset_tone:
         add a,a
         cp 8
         jr nz,reset_tone
+        ld hl,zr_env+CH_PER         ; the envelope's form writes its own fields
+        ld (zr_env+IMG_P),hl
+        ld hl,zr_env+CH_VOL
+        ld (zr_env+IMG_V),hl
         pop hl
         ret
 
@@ -527,7 +534,7 @@ next_position_list:
 ; Code streams
 
 ; The readers walk a channel's block by HL from its rest counter, with the stream in DE, and
-; reach IX only for the codes that need many fields (delta and full codes, prefixes). The
+; reach IX only for the rarer codes that need fields far apart (sample and mixer codes). The
 ; fields the common codes need lie in the order they are walked: the rest counter, the
 ; repeat count, the stream pointer, the volume register's address, then the volume.
 
@@ -621,16 +628,12 @@ codes_prefix_done:
         pop hl
         ret
 
-; A repeat tick: HL = the channel's repeat count (a tone's marks the AY registers). The
-; volume's mask comes in D from the kind of channel, so the block holds none.
+; A repeat tick: HL = the channel's repeat count (a tone's marks the AY registers).
 tone_codes_repeat:
         ld (zr_ay_dirty),a          ; the repeat count, not 0
-        ld d,1Fh
-        jr codes_form
 codes_repeat:
-        ld d,0Fh
-codes_form:
         dec (hl)
+codes_form:                         ; HL at CH_REP: the form goes to apply_form
         ld a,CH_VSTEP-CH_REP
         add a,l
         ld l,a
@@ -642,55 +645,7 @@ codes_form:
         ld b,(hl)
         dec hl
         ld c,(hl)                   ; CH_STEP
-        ; fall through
-
-; Applies a form to the SCC or tone channel whose CH_STEP HL points to: BC is its period
-; step, E its volume step, D the volume's mask. A step of 0 changes nothing, so it writes
-; nothing either. The period walks down from the step through its register's address.
-apply_form:
-        ld a,e
-        or a
-        jr nz,apply_form_volume
-apply_form_period:
-        ld a,b
-        or c
-        ret z
-        dec hl
-        ld d,(hl)
-        dec hl
-        ld e,(hl)                   ; IMG_P
-        dec hl
-        dec hl                      ; CH_PER
-        ld a,(hl)
-        add a,c
-        ld (hl),a
-        ld (de),a
-        inc hl
-        inc de
-        ld a,(hl)
-        adc a,b
-        and 0Fh                     ; kept as the chips take it: 12 bits
-        ld (hl),a
-        ld (de),a
-        ret
-apply_form_volume:                  ; A = the volume step
-        push hl
-        push bc
-        ld bc,CH_VOL-CH_STEP
-        add hl,bc
-        pop bc
-        add a,(hl)
-        and d
-        ld (hl),a                   ; CH_VOL
-        dec hl
-        dec hl
-        ld d,(hl)
-        dec hl
-        ld e,(hl)                   ; IMG_V
-        ld (de),a
-        pop hl
-        jr apply_form_period
-
+        jp apply_form
 
 ; ---------------------------------------------------------------------------------------
 ; SCC and tone codes
@@ -995,22 +950,17 @@ tone_codes_no_tone:
 ; three times.
 tone_codes_delta:
         inc de
-        call delta_code
-        ld d,1Fh
-        jp apply_form
+        jr delta_code
 codes_delta:
         inc de
-        call delta_code
-        ld d,0Fh
-        jp apply_form
+        ; fall through
 
 ; Delta code A (its byte rotated right three times: bit 0 the two-tick flag, bits 1-2 F,
 ; bits 3-4 V, bit 6 set), DE after its byte, HL at CS_PC+1 of the channel: 02h n repeats the
 ; last form n ticks; otherwise F changes the period (1 subtract the remembered delta, 2 a
 ; new delta operand, 3 add the remembered one), V the volume (1 up, 2 by an operand, 3
 ; down). The form is stored as the steps it adds, the stream after the operands saved, and
-; the two-tick flag becomes the repeat count. Returns HL at CH_STEP, BC = the period step
-; and E the volume step, which the caller applies at once.
+; the two-tick flag becomes the repeat count; then the form is applied.
 delta_code:
         ld c,a
         cp 40h                      ; 02h rotated
@@ -1077,7 +1027,7 @@ delta_code_step:
         ld (hl),b
         dec hl
         ld (hl),c                   ; CH_STEP
-        ret
+        jr apply_form
 delta_code_run:                     ; 02h n: the form this tick and n - 1 more
         ld a,(de)
         inc de
@@ -1087,14 +1037,61 @@ delta_code_run:                     ; 02h n: the form this tick and n - 1 more
         ld (hl),e                   ; CS_PC
         dec hl
         ld (hl),a                   ; CH_REP
-        ld de,CH_VSTEP-CH_REP
-        add hl,de
-        ld e,(hl)
+        jp codes_form
+
+; Applies a form to the channel whose CH_STEP HL points to: BC is its period step, E its
+; volume step. A step of 0 changes nothing, so it writes nothing either. The period walks
+; down from the step through its register's address. (The envelope's block points its
+; registers at its own period and volume fields, which nothing else reads, so its delta
+; codes run through here too and apply their form to the chip after.)
+apply_form:
+        ld a,e
+        or a
+        jr nz,apply_form_volume
+apply_form_period:
+        ld a,b
+        or c
+        ret z
         dec hl
-        ld b,(hl)
+        ld d,(hl)
         dec hl
-        ld c,(hl)                   ; CH_STEP
+        ld e,(hl)                   ; IMG_P
+        dec hl
+        dec hl                      ; CH_PER
+        ld a,(hl)
+        add a,c
+        ld (hl),a
+        ld (de),a
+        inc hl
+        inc de
+        ld a,(hl)
+        adc a,b
+        and 0Fh                     ; kept as the chips take it: 12 bits
+        ld (hl),a
+        ld (de),a
         ret
+apply_form_volume:                  ; A = the volume step
+        push hl
+        push bc
+        ld bc,CH_VMASK-CH_STEP
+        add hl,bc
+        ld d,(hl)
+        ld bc,CH_VOL-CH_VMASK
+        add hl,bc
+        pop bc
+        add a,(hl)
+        and d
+        ld (hl),a                   ; CH_VOL
+        dec hl
+        dec hl
+        ld d,(hl)
+        dec hl
+        ld e,(hl)                   ; IMG_V
+        ld (de),a
+        pop hl
+        jr apply_form_period
+
+
 
 ; The envelope's repeat form: the period step is added to the period, registers 11-12 of
 ; the song's image; a shape step other than 0 writes the shape again. The envelope is one
