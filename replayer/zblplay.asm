@@ -634,12 +634,8 @@ tone_codes_repeat:
 codes_repeat:
         dec (hl)
 codes_form:                         ; HL at CH_REP: the form goes to apply_form
-        ld a,CH_VSTEP-CH_REP
-        add a,l
-        ld l,a
-        adc a,h
-        sub l
-        ld h,a
+        ld de,CH_VSTEP-CH_REP
+        add hl,de
         ld e,(hl)                   ; CH_VSTEP
         dec hl
         ld b,(hl)
@@ -994,14 +990,17 @@ delta_code_once:
         ld de,CH_REM-CH_REP
         add hl,de
         ld e,a                      ; the volume step
-        ld a,c
-        and 6
+        bit 1,c
+        jr nz,delta_code_kept       ; F = 1 or 3: the remembered delta
+        bit 2,c
         jr z,delta_code_none        ; F = 0: no period step
-        cp 4
-        jr nz,delta_code_kept
         ld (hl),b                   ; F = 2 remembers its delta and then adds it, as 3
+        ld c,b
+        ld a,b
+        rlca
+        jr delta_code_add
 delta_code_kept:
-        bit 2,c                     ; F = 2 or 3 add the delta, 1 subtracts it
+        bit 2,c                     ; F = 3 adds the delta, 1 subtracts it
         ld c,(hl)
         ld a,c
         rlca                        ; its sign to the carry
@@ -1015,7 +1014,8 @@ delta_code_kept:
         sub b
         ld b,a                      ; its negation, 16 bits: -128 gives +128
         jr delta_code_step
-delta_code_none:                    ; A = 0, the carry clear
+delta_code_none:
+        xor a
         ld c,a
 delta_code_add:
         sbc a,a
