@@ -51,20 +51,22 @@
 ; so the fields of the commonest codes follow in the order they are walked: the repeat
 ; count, the stream, the volume register's address and the volume (CS_INPART stays 4 bytes
 ; after CS_PC, CS_RET 2 after it: the reference follower walks them so). The repeat form is
-; kept as what it adds, a period step and a volume step, so a repeat tick tests no fields:
-; it walks down from the step through the period's register address to the period, and on
-; down to the volume and its register's address. The remembered delta lies last, where the
-; delta code's walk starts before it comes down to the steps.
+; kept as what it adds, a period step and a volume step, so a repeat tick decodes nothing:
+; it walks down from the steps through the period's register address to the period (a
+; volume step, rarer, goes on to the mask and back to the volume). The remembered delta lies
+; above the steps: a delta code's walk starts there and comes down storing the steps, then
+; applies them from the registers it computed them in.
 CH_REST     equ 0          ; ticks until the next code is read (0: 256)
 CH_REP      equ 1          ; ticks of the repeat form still to come
 CS_PC       equ 2          ; next byte of the stream
-IMG_V       equ 4          ; where the channel's volume goes: SCC+ register or AY image
+IMG_V       equ 4          ; where its volume goes: SCC+ register, AY image (the envelope:
+                           ; its own CH_VOL)
 CS_INPART   equ 6          ; nonzero while reading a part
 CH_VOL      equ 7          ; the volume, as its register takes it
 CS_RET      equ 8          ; where a part returns to in the pattern list
 NOISE_SIZE  equ 10
-CH_PER      equ 10         ; period, 12 bits (the envelope's is zr_ay+11 itself)
-IMG_P       equ 12         ; where its period goes (the envelope's: unused)
+CH_PER      equ 10         ; period, 12 bits (the envelope's is zr_ay+11, this unread)
+IMG_P       equ 12         ; where its period goes (the envelope's: its own CH_PER)
 CH_STEP     equ 14         ; repeat form: what it adds to the period (16 bits), 0 nothing
 CH_VSTEP    equ 16         ; repeat form: what it adds to the volume, 0 nothing (the
                            ; envelope: not 0 writes the shape)
