@@ -50,24 +50,29 @@
 ; channel whose rest ran out is found without arithmetic. The readers walk on from it by HL,
 ; so the fields of the commonest codes follow in the order they are walked: the repeat
 ; count, the stream, the volume register's address and the volume (CS_INPART stays 4 bytes
-; after CS_PC, CS_RET 2 after it: the reference follower walks them so).
+; after CS_PC, CS_RET 2 after it: the reference follower walks them so). The repeat form is
+; kept as what it adds, a period step and a volume step, so a repeat tick decodes nothing:
+; it walks down from the steps through the period's register address to the period (a
+; volume step, rarer, goes on to the mask and back to the volume). The remembered delta lies
+; above the steps: a delta code's walk starts there and comes down storing the steps, then
+; applies them from the registers it computed them in.
 CH_REST     equ 0          ; ticks until the next code is read (0: 256)
 CH_REP      equ 1          ; ticks of the repeat form still to come
 CS_PC       equ 2          ; next byte of the stream
-IMG_V       equ 4          ; where the channel's volume goes: SCC+ register or AY image
+IMG_V       equ 4          ; where its volume goes: SCC+ register, AY image (the envelope:
+                           ; its own CH_VOL)
 CS_INPART   equ 6          ; nonzero while reading a part
-CH_VOL      equ 7
+CH_VOL      equ 7          ; the volume, as its register takes it
 CS_RET      equ 8          ; where a part returns to in the pattern list
 NOISE_SIZE  equ 10
-CH_PER      equ 10         ; period (16 bits; the SCC+ and the tones take the low 12)
-IMG_P       equ 12         ; where its period goes (the envelope's: unused)
-CH_REM      equ 14         ; remembered period delta, signed
-RF_F        equ 15         ; repeat form: period field (0, 1 subtract, 3 add the remembered)
-RF_V        equ 16         ; repeat form: volume field (envelope: shape field)
-RF_E        equ 17         ; repeat form: volume change of V = 2 (envelope: the shape of V = 3)
-CH_OPV      equ 18         ; the V field that takes an operand, less 2: 0, the envelope's 1
+CH_PER      equ 10         ; period, 12 bits (the envelope's is zr_ay+11, this unread)
+IMG_P       equ 12         ; where its period goes (the envelope's: its own CH_PER)
+CH_STEP     equ 14         ; repeat form: what it adds to the period (16 bits), 0 nothing
+CH_VSTEP    equ 16         ; repeat form: what it adds to the volume, 0 nothing (the
+                           ; envelope: not 0 writes the shape)
+CH_REM      equ 17         ; remembered period delta, signed
+CH_VMASK    equ 18         ; bits of the volume register (the envelope's: 0)
 ENV_SIZE    equ 19
-CH_VMASK    equ 19         ; bits of the volume register
 T_MIX       equ 20         ; tone: mixer bits it switches on (tone bit k, noise bit k+3)
 T_BIT       equ 21         ; tone: 1 << channel
 TONE_SIZE   equ 22
@@ -289,7 +294,10 @@ reset_tone:
         add a,a
         cp 8
         jr nz,reset_tone
-        ld (ix+NOISE_SIZE+CH_OPV),1 ; the envelope, after the noise channel
+        ld hl,zr_env+CH_PER         ; the envelope's form writes its own fields
+        ld (zr_env+IMG_P),hl
+        ld hl,zr_env+CH_VOL
+        ld (zr_env+IMG_V),hl
         pop hl
         ret
 
@@ -532,7 +540,7 @@ next_position_list:
 ; Code streams
 
 ; The readers walk a channel's block by HL from its rest counter, with the stream in DE, and
-; reach IX only for the codes that need many fields (delta and full codes, prefixes). The
+; reach IX only for the rarer codes that need fields far apart (sample and mixer codes). The
 ; fields the common codes need lie in the order they are walked: the rest counter, the
 ; repeat count, the stream pointer, the volume register's address, then the volume.
 
@@ -631,11 +639,15 @@ tone_codes_repeat:
         ld (zr_ay_dirty),a          ; the repeat count, not 0
 codes_repeat:
         dec (hl)
+codes_form:                         ; HL at CH_REP: the form goes to apply_form
+        ld de,CH_VSTEP-CH_REP
+        add hl,de
+        ld e,(hl)                   ; CH_VSTEP
         dec hl
-        push hl
-        pop ix
+        ld b,(hl)
+        dec hl
+        ld c,(hl)                   ; CH_STEP
         jp apply_form
-
 
 ; ---------------------------------------------------------------------------------------
 ; SCC and tone codes
@@ -900,7 +912,7 @@ tone_codes_volume:
 tone_codes_wide:
         ld (zr_ay_dirty),a          ; bit 7 is the code's bit 1, set
         rrca
-        jr nc,codes_delta
+        jr nc,tone_codes_delta
         rrca
         jr c,tone_codes_mixer       ; bit 3: the mixer code
         and 0Fh
@@ -936,152 +948,172 @@ tone_codes_no_tone:
         call codes_prefix_done
         jr tone_codes_block
 
-; A delta code of the channel whose CS_PC+1 HL points to, at DE.
-codes_delta:
-        call codes_ix
-        ; fall through
-; Delta code B (low three bits 2), stream HL: 02h n repeats the last change n ticks;
-; otherwise bits 4-5 change the period (1 subtract the remembered delta, 2 a new delta
-; operand, 3 add the remembered one), bits 6-7 the volume (1 up, 2 by an operand, 3 down;
-; the envelope: 1 the shape again, 3 a new shape operand), and bit 3 makes the change twice.
-delta_code:
-        ld a,b
-        cp 2
-        jr nz,delta_code_fields
-        ld a,(hl)
-        inc hl
-        dec a
-        ld (ix+CH_REP),a
-        jr delta_code_apply
-delta_code_fields:
-        rrca
-        rrca
-        rrca
-        rrca
-        ld c,a
-        and 3
-        cp 2
-        jr nz,delta_code_f
-        ld a,(hl)
-        inc hl
-        ld (ix+CH_REM),a
-        ld a,3
-delta_code_f:
-        ld (ix+RF_F),a
-        ld a,c
-        rrca
-        rrca
-        and 3
-        ld (ix+RF_V),a
-        sub 2
-        cp (ix+CH_OPV)
-        jr nz,delta_code_v
-        ld a,(hl)
-        inc hl
-        ld (ix+RF_E),a
-delta_code_v:
-        bit 3,b
-        jr z,delta_code_apply
-        ld (ix+CH_REP),1
-delta_code_apply:
-        ld (ix+CS_PC),l
-        ld (ix+CS_PC+1),h
-        bit 0,(ix+CH_OPV)
-        jp nz,env_form
-        ; fall through
-
-; Applies the repeat form to channel IX and writes what changed.
-apply_form:
-        ld a,(ix+RF_F)
-        or a
-        call nz,apply_period
-        ld a,(ix+RF_V)
-        or a
-        ret z
-        dec a
-        jr z,apply_form_up
-        dec a
-        jr z,apply_form_by
-        dec (ix+CH_VOL)
-        jr store_volume
-apply_form_up:
-        inc (ix+CH_VOL)
-        jr store_volume
-apply_form_by:
-        ld a,(ix+CH_VOL)
-        add a,(ix+RF_E)
-        ld (ix+CH_VOL),a
-        jr store_volume
-
-; Writes channel IX's volume to its register or the AY image. Keeps HL.
-store_volume:
-        ld e,(ix+IMG_V)
-        ld d,(ix+IMG_V+1)
-        ld a,(ix+CH_VOL)
-        and (ix+CH_VMASK)
-        ld (de),a
-        ret
-
-; Writes channel IX's period to its register or the AY image.
-store_period:
-        ld l,(ix+CH_PER)
-        ld h,(ix+CH_PER+1)
-        jr store_period_hl
-
-; The period field A of the repeat form (1 subtract, 3 add the remembered delta); the
-; period is written as store_period does. Returns the period in HL.
-apply_period:
-        ld c,a
-        ld a,(ix+CH_REM)
-        ld e,a
-        rlca
-        sbc a,a                     ; the sign, extended
-        ld d,a
-        ld l,(ix+CH_PER)
-        ld h,(ix+CH_PER+1)
-        dec c
-        jr nz,apply_period_add
-        or a
-        sbc hl,de
-        jr apply_period_store
-apply_period_add:
-        add hl,de
-apply_period_store:
-        ld (ix+CH_PER),l
-        ld (ix+CH_PER+1),h
-        bit 0,(ix+CH_OPV)
-        ret nz                      ; the envelope writes its own
-        ; fall through
-
-; Writes the period HL of channel IX to its register or the AY image. Keeps HL.
-store_period_hl:
-        ld e,(ix+IMG_P)
-        ld d,(ix+IMG_P+1)
-        ld a,l
-        ld (de),a
+; A delta code at DE of the channel whose CS_PC+1 HL points to; A is its byte rotated right
+; three times.
+tone_codes_delta:
         inc de
-        ld a,h
-        and 0Fh
+        jr delta_code
+codes_delta:
+        inc de
+        ; fall through
+
+; Delta code A (its byte rotated right three times: bit 0 the two-tick flag, bits 1-2 F,
+; bits 3-4 V, bit 6 set), DE after its byte, HL at CS_PC+1 of the channel: 02h n repeats the
+; last form n ticks; otherwise F changes the period (1 subtract the remembered delta, 2 a
+; new delta operand, 3 add the remembered one), V the volume (1 up, 2 by an operand, 3
+; down). The form is stored as the steps it adds, the stream after the operands saved, and
+; the two-tick flag becomes the repeat count; then the form is applied.
+delta_code:
+        ld c,a
+        cp 40h                      ; 02h rotated
+        jr z,delta_code_run
+        and 6
+        cp 4
+        jr nz,delta_code_v
+        ld a,(de)                   ; F = 2: the new delta
+        inc de
+        ld b,a
+delta_code_v:
+        ld a,c
+        and 18h
+        jr z,delta_code_vstep       ; V = 0: no volume step
+        cp 10h
+        ld a,1
+        jr c,delta_code_vstep       ; V = 1: up
+        ld a,0FFh
+        jr nz,delta_code_vstep      ; V = 3: down
+        ld a,(de)                   ; V = 2: by the operand
+        inc de
+delta_code_vstep:
+        ld (hl),d
+        dec hl
+        ld (hl),e                   ; CS_PC
+        dec hl
+        bit 0,c
+        jr z,delta_code_once
+        inc (hl)                    ; CH_REP, 0 while codes are read: a two-tick code's 1
+delta_code_once:
+        ld de,CH_REM-CH_REP
+        add hl,de
+        ld e,a                      ; the volume step
+        bit 1,c
+        jr nz,delta_code_kept       ; F = 1 or 3: the remembered delta
+        bit 2,c
+        jr z,delta_code_none        ; F = 0: no period step
+        ld (hl),b                   ; F = 2 remembers its delta and then adds it, as 3
+        ld c,b
+        ld a,b
+        rlca
+        jr delta_code_add
+delta_code_kept:
+        bit 2,c                     ; F = 3 adds the delta, 1 subtracts it
+        ld c,(hl)
+        ld a,c
+        rlca                        ; its sign to the carry
+        jr nz,delta_code_add
+        sbc a,a
+        ld b,a                      ; BC = the delta, sign extended
+        xor a
+        sub c
+        ld c,a
+        sbc a,a
+        sub b
+        ld b,a                      ; its negation, 16 bits: -128 gives +128
+        jr delta_code_step
+delta_code_none:
+        xor a
+        ld c,a
+delta_code_add:
+        sbc a,a
+        ld b,a
+delta_code_step:
+        dec hl
+        ld (hl),e                   ; CH_VSTEP
+        dec hl
+        ld (hl),b
+        dec hl
+        ld (hl),c                   ; CH_STEP
+        jr apply_form
+delta_code_run:                     ; 02h n: the form this tick and n - 1 more
+        ld a,(de)
+        inc de
+        dec a
+        ld (hl),d
+        dec hl
+        ld (hl),e                   ; CS_PC
+        dec hl
+        ld (hl),a                   ; CH_REP
+        jp codes_form
+
+; Applies a form to the channel whose CH_STEP HL points to: BC is its period step, E its
+; volume step. A step of 0 changes nothing, so it writes nothing either. The period walks
+; down from the step through its register's address. (The envelope's block points its
+; registers at its own period and volume fields, which nothing else reads, so its delta
+; codes run through here too and apply their form to the chip after.)
+apply_form:
+        ld a,e
+        or a
+        jr nz,apply_form_volume
+apply_form_period:
+        ld a,b
+        or c
+        ret z
+        dec hl
+        ld d,(hl)
+        dec hl
+        ld e,(hl)                   ; IMG_P
+        dec hl
+        dec hl                      ; CH_PER
+        ld a,(hl)
+        add a,c
+        ld (hl),a
+        ld (de),a
+        inc hl
+        inc de
+        ld a,(hl)
+        adc a,b
+        and 0Fh                     ; kept as the chips take it: 12 bits
+        ld (hl),a
         ld (de),a
         ret
+apply_form_volume:                  ; A = the volume step
+        push hl
+        push bc
+        ld bc,CH_VMASK-CH_STEP
+        add hl,bc
+        ld d,(hl)
+        ld bc,CH_VOL-CH_VMASK
+        add hl,bc
+        pop bc
+        add a,(hl)
+        and d
+        ld (hl),a                   ; CH_VOL
+        dec hl
+        dec hl
+        ld d,(hl)
+        dec hl
+        ld e,(hl)                   ; IMG_V
+        ld (de),a
+        pop hl
+        jr apply_form_period
 
-; The envelope's repeat form: the period as for tones; a shape field other than 0 writes the
-; shape (3: a new one).
+
+
+; The envelope's repeat form: the period step is added to the period, registers 11-12 of
+; the song's image; a shape step other than 0 writes the shape again. The envelope is one
+; block at a fixed address, so its fields are reached by address.
 env_form:
-        ld a,(ix+RF_F)
-        or a
+        ld hl,(zr_env+CH_STEP)
+        ld a,h
+        or l
         jr z,env_form_shape
-        call apply_period
+        ld de,(zr_ay+11)
+        add hl,de
         ld (zr_ay+11),hl
 env_form_shape:
-        ld a,(ix+RF_V)
+        ld a,(zr_env+CH_VSTEP)
         or a
         ret z
-        cp 3
-        jr nz,env_form_written
-        ld a,(ix+RF_E)
-        ld (zr_ay+13),a
-env_form_written:
         ; fall through
 
 ; The song writes its shape this tick, unless a PSG effect has taken the envelope. Keeps
@@ -1160,8 +1192,6 @@ code_rest4_short:
 ; The envelope's rest ran out at HL.
 song_tick_ecodes:
         inc (hl)                    ; the next tick reads again unless a rest says more
-        push hl
-        pop ix
         inc hl
         ld a,(hl)                   ; CH_REP
         or a
@@ -1180,12 +1210,30 @@ env_codes_read:
         and 3
         jr z,code_rest4
         ld (zr_ay_dirty),a          ; not a rest: A is not 0
-        ex de,hl                    ; the rest of the codes read the stream by HL
         ld a,b
         and 7
         cp 6
-        jp nz,delta_code
+        jr z,env_codes_full
+        ld a,b
+        rrca
+        rrca
+        rrca
+        bit 4,a
+        jr z,env_codes_delta
+        res 3,a                     ; V = 3 takes its shape where the others' V = 2 its step
+env_codes_delta:
+        push bc
+        call delta_code
+        pop bc
+        bit 7,b
+        jp z,env_form
+        ld a,(zr_env+CH_VSTEP)      ; the shape operand
+        ld (zr_ay+13),a
+        ld a,b
+        ld (zr_env+CH_VSTEP),a      ; not 0: the form writes the shape again
+        jp env_form
         ; full code: bit 4 a shape in bits 5-7, bit 3 a period of two bytes
+env_codes_full:
         bit 4,b
         jr z,env_codes_period
         ld a,b
@@ -1197,15 +1245,14 @@ env_codes_read:
         call song_shape
 env_codes_period:
         bit 3,b
-        jp z,save_pc_ix
-        ld e,(hl)
-        inc hl
-        ld d,(hl)
-        inc hl
-        ld (ix+CH_PER),e
-        ld (ix+CH_PER+1),d
-        ld (zr_ay+11),de
-        jp save_pc_ix
+        jp z,save_pc
+        ld a,(de)
+        inc de
+        ld (zr_ay+11),a
+        ld a,(de)
+        inc de
+        ld (zr_ay+12),a
+        jp save_pc
 
 ; ---------------------------------------------------------------------------------------
 ; Waveforms
@@ -1635,8 +1682,10 @@ end_scc_effect:
         ld (zr_scc4+IMG_P),hl
         ld hl,SCC_VOLUME+4
         ld (zr_scc4+IMG_V),hl
-        call store_period
-        call store_volume
+        ld hl,(zr_scc4+CH_PER)      ; both kept as the chip takes them
+        ld (SCC_PERIOD+8),hl
+        ld a,(zr_scc4+CH_VOL)
+        ld (SCC_VOLUME+4),a
         jp update_wave
 
 ; The PSG effect's tick: a flag byte (64 first: the marker; 16: the end), then the volume
