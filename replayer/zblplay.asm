@@ -174,10 +174,12 @@ zbl_init:
 zbl_sfx_init:
         ld (zr_bank),hl
         ld (zr_bank_psg),bc
+        push bc
+        push hl
         call end_scc_effect
         call end_psg_effect
-        ld hl,(zr_bank)
-        ld a,(zr_bank_scc)
+        pop hl
+        pop af                      ; A = B, the SCC effects to skip
         call skip_scc_effects
         ld (zr_psg_base),hl
         ret
@@ -191,19 +193,21 @@ zbl_start_effect:
         ld hl,(zr_bank)
         call skip_scc_effects
         ld (fxs_ptr),hl
+        ld hl,fxs_marker            ; the marker, period and volume 0, they lie in a row
+        ld b,fxs_dirty-fxs_marker
         xor a
-        ld h,a
-        ld l,a
-        ld (fxs_per),hl
-        ld (fxs_marker),a
-        ld (fxs_vol),a
+start_scc_clear:
+        ld (hl),a
+        inc hl
+        djnz start_scc_clear
         inc a
-        ld (fxs_dirty),a            ; 00h FFh ... until the effect sets a waveform
+        ld (hl),a                   ; fxs_dirty: 00h FFh ... until the effect sets a waveform
         ld (fxs_on),a
         ; the song's channel 4 goes on in RAM while the effect plays
         ld hl,zr_parked
         ld (zr_scc4+IMG_P),hl
-        ld hl,zr_parked+2
+        inc hl
+        inc hl
         ld (zr_scc4+IMG_V),hl
         ret
 
@@ -1617,11 +1621,11 @@ scc_effect_alternating:
 
 ; Ends the SCC effect, if one plays: channel 4 plays the song's period, volume and waveform.
 end_scc_effect:
-        ld a,(fxs_on)
+        ld hl,fxs_on
+        ld a,(hl)
         or a
         ret z
-        xor a
-        ld (fxs_on),a
+        ld (hl),0
         ld ix,zr_scc4
         ld hl,SCC_PERIOD+8
         ld (zr_scc4+IMG_P),hl
