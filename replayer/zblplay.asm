@@ -179,10 +179,12 @@ zbl_init:
 zbl_sfx_init:
         ld (zr_bank),hl
         ld (zr_bank_psg),bc
+        push bc
+        push hl
         call end_scc_effect
         call end_psg_effect
-        ld hl,(zr_bank)
-        ld a,(zr_bank_scc)
+        pop hl
+        pop af                      ; A = B, the SCC effects to skip
         call skip_scc_effects
         ld (zr_psg_base),hl
         ret
@@ -196,19 +198,21 @@ zbl_start_effect:
         ld hl,(zr_bank)
         call skip_scc_effects
         ld (fxs_ptr),hl
+        ld hl,fxs_marker            ; the marker, period and volume 0, they lie in a row
+        ld b,fxs_dirty-fxs_marker
         xor a
-        ld h,a
-        ld l,a
-        ld (fxs_per),hl
-        ld (fxs_marker),a
-        ld (fxs_vol),a
+start_scc_clear:
+        ld (hl),a
+        inc hl
+        djnz start_scc_clear
         inc a
-        ld (fxs_dirty),a            ; 00h FFh ... until the effect sets a waveform
+        ld (hl),a                   ; fxs_dirty: 00h FFh ... until the effect sets a waveform
         ld (fxs_on),a
         ; the song's channel 4 goes on in RAM while the effect plays
         ld hl,zr_parked
         ld (zr_scc4+IMG_P),hl
-        ld hl,zr_parked+2
+        inc hl
+        inc hl
         ld (zr_scc4+IMG_V),hl
         ret
 
@@ -250,50 +254,41 @@ reset_state:
         ld bc,STATE_SIZE-1
         ld (hl),0
         ldir
+        ; the SCC+ registers below the channel enable (waveforms, periods, volumes) are one
+        ; block, and the zeroed state, longer than it, ends at HL: one copy down zeroes them
+        ld de,SCC_ENABLE
+        ld a,1Fh
+        ld (de),a
+        dec de
+        ld c,SCC_ENABLE-SCC_WAVE    ; B is 0 after the fill
+        lddr
         ld a,MIXER_OFF
         ld (zr_ay+7),a
         ld (zr_ay_dirty),a
-        ld a,1Fh
-        ld (SCC_ENABLE),a
+        ; A = the channel's waveform registers (B800h + 32 times its number)
         ld ix,zr_scc0
         ld hl,SCC_PERIOD
         ld de,SCC_VOLUME
-        ld bc,SCC_WAVE
-        ld a,1
+        ld bc,SCC_SIZE*256+1
+        xor a
 reset_scc:
-        ld (ix+SM_BIT),a
+        ld (ix+SM_BIT),c
         ld (ix+CH_VMASK),0Fh
-        ld (ix+CH_CHIP),c
-        push af
+        ld (ix+CH_CHIP),a
         call reset_registers
-        push de
-        push hl
-        call zero_wave              ; the waveforms the song expects before any is set
-        ld c,l                      ; HL is just after the waveform: the next channel's
-        ld b,h
-        ld de,SCC_SIZE
-        add ix,de
-        pop hl
-        pop de
-        pop af
-        add a,a
-        cp 20h
+        add a,20h
+        cp 0A0h
         jr nz,reset_scc
-        ld ix,zr_tone0
+        ; IX is at zr_tone0, which follows channel 4
         ld hl,zr_ay
         ld de,zr_ay+8
-        ld a,1
+        ld bc,TONE_SIZE*256+1
 reset_tone:
-        ld (ix+T_BIT),a
+        ld (ix+T_BIT),c
         ld (ix+CH_VMASK),1Fh
         call reset_registers
-        push de
-        ld de,TONE_SIZE
-        add ix,de
-        pop de
-        add a,a
-        cp 8
-        jr nz,reset_tone
+        bit 3,c
+        jr z,reset_tone
         ld hl,zr_env+CH_PER         ; the envelope's form writes its own fields
         ld (zr_env+IMG_P),hl
         ld hl,zr_env+CH_VOL
@@ -301,21 +296,22 @@ reset_tone:
         pop hl
         ret
 
-; Sets channel IX's register addresses to HL (period) and DE (volume), writes 0 to them, and
-; moves HL and DE on to the next channel's. Keeps A, BC.
+; Sets channel IX's register addresses to HL (period) and DE (volume), moves HL and DE on to
+; the next channel's, C to the next channel's bit and IX by B, to the next channel. Keeps A, B.
 reset_registers:
         ld (ix+IMG_P),l
         ld (ix+IMG_P+1),h
         ld (ix+IMG_V),e
         ld (ix+IMG_V+1),d
-        ld (hl),0
         inc hl
-        ld (hl),0
         inc hl
-        ex de,hl
-        ld (hl),0
-        inc hl
-        ex de,hl
+        inc de
+        sla c
+        push de
+        ld e,b
+        ld d,0
+        add ix,de
+        pop de
         ret
 
 ; ---------------------------------------------------------------------------------------
@@ -1672,11 +1668,11 @@ scc_effect_alternating:
 
 ; Ends the SCC effect, if one plays: channel 4 plays the song's period, volume and waveform.
 end_scc_effect:
-        ld a,(fxs_on)
+        ld hl,fxs_on
+        ld a,(hl)
         or a
         ret z
-        xor a
-        ld (fxs_on),a
+        ld (hl),0
         ld ix,zr_scc4
         ld hl,SCC_PERIOD+8
         ld (zr_scc4+IMG_P),hl
@@ -1820,41 +1816,23 @@ skip_psg_effect:
 skip_psg_flags:
         cp 16
         ret z
+        ; a byte for each of bits 0 (volume), 1 (tone period), 5 (envelope period) and 7
+        ; (shape), and one for each pair of bits 1-2 (the tone's high byte), 3-4 (noise) and
+        ; 5-6 (the envelope's high byte) both set, moved into bits 2, 4 and 6 by the shift
         ld c,a
-        ld e,0
-        rrca
-        jr nc,skip_psg_tone
-        inc e
-skip_psg_tone:
+        add a,a
+        and c
+        and 54h
+        ld e,a
         ld a,c
-        and 6
-        jr z,skip_psg_noise
-        cp 4
-        jr z,skip_psg_noise
-        inc e
-        cp 6
-        jr nz,skip_psg_noise
-        inc e
-skip_psg_noise:
-        ld a,c
-        and 18h
-        cp 18h
-        jr nz,skip_psg_envelope
-        inc e
-skip_psg_envelope:
-        bit 5,c
-        jr z,skip_psg_shape
-        inc e
-        bit 6,c
-        jr z,skip_psg_shape
-        inc e
-skip_psg_shape:
-        bit 7,c
-        jr z,skip_psg_skip
-        inc e
-skip_psg_skip:
-        ld d,0
-        add hl,de
+        and 0A3h
+        or e
+skip_psg_count:
+        add a,a
+        jr nc,skip_psg_next
+        inc hl
+skip_psg_next:
+        jr nz,skip_psg_count
         jr skip_psg_effect
 
 ; ---------------------------------------------------------------------------------------
