@@ -126,7 +126,7 @@ fxs_marker  equ zr_fxs+2
 fxs_per     equ zr_fxs+3
 fxs_vol     equ zr_fxs+5
 fxs_dirty   equ zr_fxs+6         ; the start's waveform is still to be written
-zr_fxp      equ zr_state+50      ; PSG effect (its flag, fxp_on, lies at zr_state)
+zr_fxp      equ zr_state+47      ; PSG effect (its flag, fxp_on, lies at zr_state)
 fxp_ptr     equ zr_fxp+1
 fxp_marker  equ zr_fxp+3
 fxp_r4      equ zr_fxp+4
@@ -140,7 +140,7 @@ fxp_mix     equ zr_fxp+11        ; mixer bits it switches on (4 tone, 32 noise)
 fxp_ownn    equ zr_fxp+12        ; it has used the noise period
 fxp_owne    equ zr_fxp+13        ; it has used the envelope
 
-zr_scc0     equ zr_state+65
+zr_scc0     equ zr_state+61
 zr_scc1     equ zr_scc0+SCC_SIZE
 zr_scc2     equ zr_scc1+SCC_SIZE
 zr_scc3     equ zr_scc2+SCC_SIZE

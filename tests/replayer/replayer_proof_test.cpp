@@ -112,11 +112,12 @@ TEST(ReplayerProof, BenchmarkSongsShortened) {
 TEST(ReplayerProof, PositionLengthsAtTheCounterEdges) {
   struct Case {
     uint8_t speed;
-    std::vector<uint32_t> rows;  // a pattern of this many rows for each position in turn
+    std::vector<uint32_t> rows;     // a pattern of this many rows for each position in turn
+    std::vector<uint32_t> lengths;  // the positions' ticks that gives
   };
-  const std::vector<Case> cases = {{0x44, {64, 1, 65, 128, 63}},  // 256, 4, 260, 512, 252
-                                   {0x88, {128, 2}},              // 1024, 16
-                                   {0x11, {1, 1, 255, 1}}};       // 1, 1, 255, 1
+  const std::vector<Case> cases = {{0x44, {64, 1, 65, 128, 63}, {256, 4, 260, 512, 252}},
+                                   {0x88, {128, 2}, {1024, 16}},
+                                   {0x11, {1, 1, 255, 1}, {1, 1, 255, 1}}};
   const KitDescription kit = first_light_kit();
   Tally tally;
   for (const Case& c : cases) {
@@ -132,6 +133,15 @@ TEST(ReplayerProof, PositionLengthsAtTheCounterEdges) {
     }
     Converted converted;
     ASSERT_TRUE(convert(song, &kit, {"edges.sng", "edges.smp"}, converted));
+    // The module's positions have the lengths meant, so the edges are the ones played.
+    const SongStreams& played = converted.outcome.song;
+    std::vector<uint32_t> lengths;
+    for (std::size_t p = 0; p < played.position_ticks.size(); ++p) {
+      const uint32_t end = p + 1 < played.position_ticks.size() ? played.position_ticks[p + 1]
+                                                                : uint32_t(played.ticks.size());
+      lengths.push_back(end - played.position_ticks[p]);
+    }
+    EXPECT_EQ(lengths, c.lengths) << "speed " << int(c.speed);
     EXPECT_TRUE(replays(converted, tally)) << "speed " << int(c.speed);
   }
   EXPECT_EQ(tally.skipped, 0);
